@@ -1,0 +1,128 @@
+#include "ui/Kivanor.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <cfenv>
+#include <memory>
+
+#include "core/numeric.h"
+#include "ui/about.h"
+#include "ui/look.h"
+#include "ui/main.h"
+#include "ui/show_timing.h"
+
+namespace kivanor {
+
+namespace {
+TDecimalSeparator Separator = U'.';
+}  // namespace
+
+TDecimalSeparator DecimalSeparator() { return Separator; }
+
+void SetDecimalSeparator(TDecimalSeparator separator) { Separator = separator; }
+
+TDecimalSeparator SystemDecimalSeparator() {
+  const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
+  return point.isEmpty() ? U'.' : static_cast<char32_t>(point.front());
+}
+
+TKivanorApplication::TKivanorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  SetDecimalSeparator(SystemDecimalSeparator());
+  setApplicationName(QStringLiteral("Kivanor"));
+  setApplicationVersion(QStringLiteral("1.1"));
+  setDesktopFileName(QStringLiteral("kivanor"));
+  setWindowIcon(ApplicationIcon());
+}
+
+bool TKivanorApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+bool TKivanorApplication::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(SystemDecimalSeparator());
+  return QApplication::event(event);
+}
+
+QString ErrorText(const QString& message) {
+  if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+  return message;
+}
+
+void ShowError(const QString& message) {
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+
+  // No parent: the box belongs to the application and blocks every window.
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), ErrorText(message),
+                  QMessageBox::NoButton);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+
+  if (active) active->activateWindow();
+  if (focus) focus->setFocus();
+}
+
+void ShowCurrentException() {
+  QString message;
+  try {
+    throw;
+  } catch (const TCalcError& error) {
+    message = QString::fromStdString(error.Message());
+  } catch (const std::exception& error) {
+    message = QString::fromUtf8(error.what());
+  } catch (...) {
+    // Not an error object: the box has no text.
+  }
+  PrepareFloatingPoint();
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
+  ShowError(message);
+}
+
+void PrepareFloatingPoint() {
+  // The default environment is exactly what the core expects: round to
+  // nearest, x87 at 64-bit precision, all exceptions masked and clear.
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetenv(FE_DFL_ENV);
+}
+
+int RunKivanor(int argc, char** argv) {
+  PrepareFloatingPoint();
+  // The layout is in pixels and must not be scaled by Qt; the about window
+  // scales itself.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The command line is ignored: Qt sees only the program name.
+  int qtArgc = argc > 0 ? 1 : 0;
+  TKivanorApplication app(qtArgc, argv);
+
+  std::unique_ptr<TFKivanor> mainWindow;
+  std::unique_ptr<TFAbout> about;
+  try {
+    mainWindow = std::make_unique<TFKivanor>();
+    FKivanor = mainWindow.get();
+    about = std::make_unique<TFAbout>(mainWindow.get());
+    FAbout = about.get();
+    // Linux launchers have no show state to pass on: the window opens normally
+    // and the window manager does the rest.
+    mainWindow->show();
+    if (qEnvironmentVariableIsSet("KIVANOR_QUIT_AFTER_SHOW")) QuitAfterFirstPaint(mainWindow.get());
+    app.exec();
+  } catch (...) {
+    ShowCurrentException();
+  }
+  FAbout = nullptr;
+  FKivanor = nullptr;
+  return 0;
+}
+
+}  // namespace kivanor

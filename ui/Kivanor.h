@@ -1,0 +1,76 @@
+// The program as a whole: the application object, the decimal separator in
+// force, start-up, and the display of errors that leave an event handler.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <utility>
+
+#include "core/inputs.h"
+
+namespace kivanor {
+
+// The application title: taskbar text, main window caption and the caption of
+// every message box.
+inline constexpr char kApplicationTitle[] = "Kivanor 1.1";
+
+// The decimal separator in force, used by the key filter, the default of the
+// snow safety factor and every calculation run.
+TDecimalSeparator DecimalSeparator();
+void SetDecimalSeparator(TDecimalSeparator separator);
+// The separator of the user's regional settings; a full stop when they give none.
+TDecimalSeparator SystemDecimalSeparator();
+
+class TKivanorApplication : public QApplication {
+ public:
+  // Reads the separator and sets the title and icon.
+  TKivanorApplication(int& argc, char** argv);
+
+  // The last line of defence: whatever an event handler lets through is shown
+  // as an error and the program carries on.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  // Re-reads the separator when the system announces new regional settings.
+  bool event(QEvent* event) override;
+};
+
+// The message as the error box shows it: a full stop is appended unless the
+// text is empty or already ends in a character at or below the full stop
+// (blank, '!', '\'', ')', ',', '-', '.').
+QString ErrorText(const QString& message);
+
+// The error box: modal, captioned with the application title, stop icon, one
+// "OK" button. Afterwards the window that was active gets the focus back on
+// the control that had it.
+void ShowError(const QString& message);
+
+// Shows the exception being handled through ShowError after putting the
+// program back into a clean state (floating-point status, mouse capture).
+// Only to be called from a catch block.
+void ShowCurrentException();
+
+// Wraps an event handler so that nothing it throws escapes into Qt's event
+// dispatch, which exceptions must not cross: every handler connected by the
+// windows goes through this.
+template <class Handler>
+auto Guarded(Handler handler) {
+  return [handler = std::move(handler)]() {
+    try {
+      handler();
+    } catch (...) {
+      ShowCurrentException();
+    }
+  };
+}
+
+// Sets up the numeric environment of the calculation: rounding to nearest,
+// extended precision, every floating-point exception masked (the core finds
+// its faults by explicit checks, so no trap may fire).
+void PrepareFloatingPoint();
+
+// Start-up, message loop and end; always returns 0.
+int RunKivanor(int argc, char** argv);
+
+}  // namespace kivanor

@@ -1,0 +1,114 @@
+#include "ui/about.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+#include "ui/Kivanor.h"
+#include "ui/contact.h"
+#include "ui/look.h"
+
+namespace kivanor {
+
+TFAbout* FAbout = nullptr;
+
+namespace {
+
+// Lines 2 and 3 end in a blank; the inner quotation marks are plain ones.
+const char kAboutLines[] =
+    "Программа \"Kivanor\" предназначена для расчета двухпролетной стропильной ноги.\n"
+    "Расчет производится по ТКП 45-5.05-146-2009 \"Деревянные конструкции\". На изгиб стропильная нога \n"
+    "проверяется по условию (7.14). Ниже следует перечень условностей и допущений, примененных в \n"
+    "расчете.\n"
+    "1. Коэффициент условий работы kmod принят равным 0.8.\n"
+    "2. Все прочие коэффициенты, влияющие на расчетное сопротивление изгибу, принимаются равными 1.\n"
+    "3. Модуль упругости дерева E = 8500 МПа (с учетом kmod = 0.8, E = 6800 МПа).\n"
+    "4. Объемный вес древесины - 600 кг/м3.";
+
+QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEmail); }
+
+}  // namespace
+
+TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)) {
+  // Laid out for 96 dpi and scaled to the screen's text size when created.
+  const qreal scale = logicalDpiY() / 96.0;
+  auto s = [scale](int v) { return qRound(v * scale); };
+  auto place = [&](QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(s(left), s(top), s(width), s(height));
+  };
+
+  setWindowTitle(QStringLiteral("О программе"));
+  setWindowIcon(ApplicationIcon());
+  setFixedSize(s(556), s(288));
+  setFont(FittingFont({{EmailLine(), 194 - 8 - 4}, {QLatin1String(kMakerWebText), 472 - 194 - 4},
+                       {QStringLiteral("Закрыть"), 75 - 12}},
+                      s(11)));
+
+  Image1 = new QLabel(this);
+  place(Image1, 8, 8, 120, 120);
+  Image1->setPixmap(RenderPicture(QStringLiteral(":/logo.svg"), QSize(s(120), s(120))));
+
+  Memo1 = new QPlainTextEdit(this);
+  place(Memo1, 8, 136, 537, 113);
+  Memo1->setPlainText(QString::fromUtf8(kAboutLines));
+  Memo1->setReadOnly(true);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setFocusPolicy(Qt::StrongFocus);
+  Memo1->setTabChangesFocus(true);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+  Label1 = new QLabel(EmailLine(), this);
+  Label1->setTextFormat(Qt::PlainText);
+  place(Label1, 8, 256, 161, 13);
+
+  Label4 = new QLabel(QLatin1String(kMakerWebText), this);
+  Label4->setTextFormat(Qt::PlainText);
+  place(Label4, 194, 256, 135, 13);
+  QFont underlined = font();
+  underlined.setUnderline(true);
+  Label4->setFont(underlined);
+  QPalette blue = Label4->palette();
+  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  Label4->setPalette(blue);
+  Label4->setCursor(Qt::PointingHandCursor);
+  Label4->installEventFilter(this);
+
+  Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
+  place(Button1, 472, 256, 75, 25);
+  connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+
+  setTabOrder(Memo1, Button1);
+  Memo1->setFocus();
+  CentreOnScreen(this);  // later showings keep wherever the user left it
+}
+
+void TFAbout::Button1Click() { reject(); }
+
+void TFAbout::Label4Click() { QDesktopServices::openUrl(QUrl(QLatin1String(kMakerWebUrl))); }
+
+void TFAbout::keyPressEvent(QKeyEvent* event) {
+  // There is no cancel button: Escape leaves the window open.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label4 && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      Label4->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    Guarded([this] { Label4Click(); })();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace kivanor

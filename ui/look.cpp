@@ -1,0 +1,106 @@
+#include "ui/look.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QWidget>
+#include <algorithm>
+
+namespace kivanor {
+
+namespace {
+
+// Faces of about the width of "MS Sans Serif", narrowest metrics first; the
+// wide DejaVu Sans is the last resort.
+const char* const kSansFaces[] = {
+    "Liberation Sans", "Arial", "Arimo", "Nimbus Sans", "Helvetica", "FreeSans",
+    "Noto Sans", "Cantarell", "DejaVu Sans",
+};
+
+QFont FontOf(const QString& family, int pixelSize) {
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+// How many pixels the worst text is too wide by; zero or less when all fit.
+int Overflow(const QFont& font, const std::vector<TTextRoom>& texts) {
+  const QFontMetrics metrics(font);
+  int worst = -1;
+  for (const TTextRoom& t : texts) worst = std::max(worst, metrics.horizontalAdvance(t.Text) - t.Room);
+  return worst;
+}
+
+}  // namespace
+
+QFont FittingFont(const std::vector<TTextRoom>& texts, int pixelSize) {
+  const QStringList installed = QFontDatabase::families();
+  if (installed.contains(QStringLiteral("MS Sans Serif"))) return FontOf("MS Sans Serif", pixelSize);
+
+  QStringList candidates;
+  for (const char* face : kSansFaces)
+    if (installed.contains(QLatin1String(face))) candidates << QLatin1String(face);
+  candidates << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+
+  for (const QString& family : candidates)
+    if (Overflow(FontOf(family, pixelSize), texts) <= 0) return FontOf(family, pixelSize);
+
+  // Nothing fits at full size: take the narrowest face and shrink it.
+  const QString narrowest = *std::min_element(
+      candidates.begin(), candidates.end(), [&](const QString& a, const QString& b) {
+        return Overflow(FontOf(a, pixelSize), texts) < Overflow(FontOf(b, pixelSize), texts);
+      });
+  int size = pixelSize;
+  while (size > 9 && Overflow(FontOf(narrowest, size), texts) > 0) --size;
+  return FontOf(narrowest, size);
+}
+
+QPixmap RenderPicture(const QString& resource, QSize size) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QSvgRenderer renderer(resource);
+  QPainter painter(&picture);
+  renderer.render(&painter);
+  return picture;
+}
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int side : {16, 24, 32, 48, 64, 128})
+    icon.addPixmap(RenderPicture(QStringLiteral(":/kivanor.svg"), QSize(side, side)));
+  return icon;
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  window->move(area.x() + (area.width() - window->width()) / 2,
+               area.y() + (area.height() - window->height()) / 2);
+}
+
+Qt::WindowFlags FixedWindowFlags(Qt::WindowType type) {
+  return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+void TGroupBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(frame.adjusted(0, 0, -1, -1));
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(frame.adjusted(1, 1, 0, 0));
+
+  const QRect caption(8, 0, metrics.horizontalAdvance(title()), metrics.height());
+  painter.fillRect(caption, palette().color(QPalette::Window));
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
+}  // namespace kivanor

@@ -1,0 +1,288 @@
+#include "ui/main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <optional>
+
+#include "core/run.h"
+#include "ui/Kivanor.h"
+#include "ui/about.h"
+#include "ui/labeled_edit.h"
+#include "ui/look.h"
+
+namespace kivanor {
+
+TFKivanor* FKivanor = nullptr;
+
+namespace {
+
+TBeep CurrentBeep = nullptr;
+
+void Beep() {
+  if (CurrentBeep)
+    CurrentBeep();
+  else
+    QApplication::beep();
+}
+
+// The fields inside the group box, in tab order. Positions are relative to the
+// group box; every box is 41 x 21 with its caption on the right. Trailing
+// blanks of the captions are part of them.
+struct TFieldPlace {
+  TLabeledEdit* TFKivanor::*Member;
+  TInputField Field;
+  int Left, Top;
+  const char* Caption;
+  const char* Text;  // nullptr: set by FormCreate
+  bool Filtered;
+};
+
+const TFieldPlace kFieldPlaces[] = {
+    {&TFKivanor::LEqr, qr, 16, 48, "q(расч), кг/м", "200", false},
+    {&TFKivanor::LEqn, qn, 200, 48, "q(норм), кг/м", "130", false},
+    {&TFKivanor::LEA, A, 16, 80, "Пролет А, м", "3", true},
+    {&TFKivanor::LESnow, Snow, 200, 80, "Снеговая, кг/м2", "120", true},
+    {&TFKivanor::LEB, B, 16, 104, "Пролет В, м", "2", true},
+    {&TFKivanor::LEYf, Yf, 200, 104, "Коэф. запаса для снега", nullptr, true},
+    {&TFKivanor::LEUgol, Ugol, 16, 128, "Угол наклона, град ", "30", true},
+    {&TFKivanor::LEPokr, Pokr, 200, 128, "Покрытие, кг/м2", "10", true},
+    {&TFKivanor::LEStrB, StrB, 16, 152, "Ширина сечения ноги, мм", "50", true},
+    {&TFKivanor::LEObrB, ObrB, 200, 152, "Ширина обрешетки, мм ", "100", true},
+    {&TFKivanor::LEStrH, StrH, 16, 176, "Высота сечения ноги, мм ", "150", true},
+    {&TFKivanor::LEObrH, ObrH, 200, 176, "Высота обрешетки, мм ", "32", true},
+    {&TFKivanor::LEStrStep, StrStep, 16, 200, "Шаг стропил, мм ", "1200", true},
+    {&TFKivanor::LEObrStep, ObrStep, 200, 200, "Шаг обрешетки, мм ", "350", true},
+};
+
+constexpr int kGroupWidth = 377;
+constexpr int kRightColumn = 200;
+constexpr int kCaptionOffset = 44;  // box width 41 + 3
+
+const char kCheckBoxText[] = "Считать по заданным значениям нагрузки";
+const char kAboutText[] = "О программе";
+const char kCalculateText[] = "Расчет";
+const char kGradeText[] = "Сорт древесины";
+
+// Every caption must end short of whatever stands to its right: the right
+// column of boxes, the group box's frame, the buttons' bevels.
+std::vector<TTextRoom> TextRooms() {
+  std::vector<TTextRoom> rooms;
+  for (const TFieldPlace& place : kFieldPlaces) {
+    const int captionLeft = place.Left + kCaptionOffset;
+    const int end = place.Left < kRightColumn ? kRightColumn - 3 : kGroupWidth - 4;
+    rooms.push_back({QString::fromUtf8(place.Caption), end - captionLeft});
+  }
+  rooms.push_back({QString::fromUtf8(kCheckBoxText), 241 - 20});
+  rooms.push_back({QString::fromUtf8(kAboutText), 97 - 12});
+  rooms.push_back({QString::fromUtf8(kCalculateText), 75 - 12});
+  rooms.push_back({QString::fromUtf8(kGradeText), 564 - 308 - 8});
+  return rooms;
+}
+
+QColor ColourOf(TReportColour colour, const QWidget* box) {
+  switch (colour) {
+    case clRed: return QColor(255, 0, 0);
+    case clGreen: return QColor(0, 128, 0);
+    case clWindowText: break;
+  }
+  return box->palette().color(QPalette::Text);
+}
+
+// The character a key press types, as the key filter sees it; nothing for
+// keys that type none. Ctrl+letter types its control character, whether or
+// not the platform already put it into the event.
+std::optional<QString> TypedCharacters(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return std::nullopt;
+    default: break;
+  }
+  QString text = key->text();
+  if (text.isEmpty()) return std::nullopt;
+  if ((key->modifiers() & Qt::ControlModifier) && text.size() == 1 && text[0].isLetter() &&
+      text[0].unicode() < 0x80)
+    text = QChar(text[0].toLower().unicode() & 0x1F);
+  return text;
+}
+
+}  // namespace
+
+void SetBeep(TBeep beep) { CurrentBeep = beep; }
+
+TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  setWindowIcon(ApplicationIcon());
+  setFixedSize(650, 415);
+  // Children take the font when they are made, so the captions size to it.
+  setFont(FittingFont(TextRooms()));
+
+  GroupBox1 = new TGroupBox(QStringLiteral(" Исходные данные "), this);
+  GroupBox1->setGeometry(264, 4, kGroupWidth, 229);
+
+  Panel1 = new QFrame(this);
+  Panel1->setGeometry(8, 8, 249, 225);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setLineWidth(1);
+  Image1 = new QLabel(Panel1);
+  Image1->setGeometry(0, 0, 245, 218);
+  Image1->setPixmap(RenderPicture(QStringLiteral(":/scheme.svg"), QSize(245, 218)));
+
+  Button2 = new QPushButton(QString::fromUtf8(kAboutText), this);
+  Button2->setGeometry(8, 240, 97, 25);
+
+  CBSort = new QComboBox(this);
+  CBSort->setGeometry(264, 240, 41, 21);
+  CBSort->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+  CBSort->setCurrentIndex(1);
+
+  Label1 = new QLabel(QString::fromUtf8(kGradeText), this);
+  Label1->move(308, 242);
+  Label1->adjustSize();
+
+  Button1 = new QPushButton(QString::fromUtf8(kCalculateText), this);
+  Button1->setGeometry(564, 240, 75, 25);
+
+  Report = new QTextEdit(this);
+  Report->setGeometry(8, 272, 633, 137);
+  Report->setReadOnly(true);
+  Report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Report->setFocusPolicy(Qt::StrongFocus);
+  Report->setTabChangesFocus(true);
+  Report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Report->setLineWrapMode(QTextEdit::WidgetWidth);
+  Report->setAcceptRichText(false);
+
+  CB1 = new QCheckBox(QString::fromUtf8(kCheckBoxText), GroupBox1);
+  CB1->setGeometry(16, 24, 241, 17);
+
+  for (const TFieldPlace& place : kFieldPlaces) {
+    auto* edit = new TLabeledEdit(GroupBox1, place.Left, place.Top, QString::fromUtf8(place.Caption),
+                                  place.Text ? QString::fromUtf8(place.Text) : QString());
+    this->*place.Member = edit;
+    Fields[place.Field] = edit;
+    if (place.Filtered) edit->installEventFilter(this);
+  }
+  LEqr->setEnabled(false);
+  LEqn->setEnabled(false);
+
+  QWidget* tabOrder[] = {CB1,   LEqr,   LEqn,   LEA,       LESnow,    LEB,     LEYf,    LEUgol,  LEPokr, LEStrB,
+                         LEObrB, LEStrH, LEObrH, LEStrStep, LEObrStep, Button2, CBSort, Button1, Report};
+  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  CB1->setFocus();
+
+  connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+  connect(CB1, &QCheckBox::clicked, this, Guarded([this] { CB1Click(); }));
+
+  CentreOnScreen(this);
+  FormCreate();
+}
+
+void TFKivanor::FormCreate() {
+  QString yf = QString::number(1.6, 'g', 15);
+  const char32_t separator = DecimalSeparator();
+  yf.replace(QLatin1Char('.'), QString::fromUcs4(&separator, 1));
+  LEYf->setText(yf);
+}
+
+bool TFKivanor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const std::optional<QString> typed = TypedCharacters(static_cast<QKeyEvent*>(event));
+  if (!edit || !typed) return false;
+
+  bool handled = false;
+  Guarded([&] {
+    // Input methods may deliver several characters at once; each goes through
+    // the filter and only what survives is typed.
+    QString kept;
+    bool changed = false;
+    for (const char32_t original : typed->toUcs4()) {
+      char32_t key = original;
+      LEYfKeyPress(key);
+      if (key != 0) kept.append(QString::fromUcs4(&key, 1));
+      changed = changed || key != original;
+    }
+    if (changed) {
+      if (!kept.isEmpty()) edit->insert(kept);
+      handled = true;
+    }
+  })();
+  return handled;
+}
+
+void TFKivanor::LEYfKeyPress(char32_t& Key) {
+  if (Key >= U'0' && Key <= U'9') return;
+  if (Key == 8) return;  // Backspace
+  if (Key == U',' || Key == U'.') {
+    Key = DecimalSeparator();
+    return;
+  }
+  Key = 0;
+  Beep();
+}
+
+void TFKivanor::CB1Click() {
+  const bool given = CB1->isChecked();
+  LEqr->setEnabled(given);
+  LEqn->setEnabled(given);
+  for (TLabeledEdit* computed : {LEStrStep, LEObrB, LEObrH, LEObrStep, LEPokr, LEYf, LESnow})
+    computed->setEnabled(!given);
+}
+
+void TFKivanor::Button1Click() {
+  TInputTexts texts;
+  for (int i = 0; i < kInputFieldCount; ++i) texts[i] = Fields[i]->text().toStdString();
+  const TCalcOutcome outcome = RunCalculation(texts, CB1->isChecked(), CBSort->currentText().toStdString(),
+                                              DecimalSeparator());
+  if (outcome.Kind == ocStop) {
+    ShowNotice(QString::fromStdString(outcome.Message));
+    Field(outcome.Field)->setFocus();
+  } else {
+    ShowReport(outcome.Report);
+  }
+}
+
+void TFKivanor::Button2Click() {
+  if (FAbout) FAbout->exec();
+}
+
+void TFKivanor::ShowReport(const TReport& report) {
+  Report->clear();
+  QTextCursor cursor(Report->document());
+  for (std::size_t i = 0; i < report.Lines.size(); ++i) {
+    const TReportLine& line = report.Lines[i];
+    // Both attributes every time, so nothing carries over from line to line.
+    QTextCharFormat format;
+    format.setForeground(ColourOf(line.Colour, Report));
+    format.setFontWeight(line.Bold ? QFont::Bold : QFont::Normal);
+    cursor.movePosition(QTextCursor::End);
+    cursor.setBlockCharFormat(format);
+    cursor.insertText(QString::fromStdString(line.Text), format);
+    cursor.insertBlock(QTextBlockFormat(), format);
+  }
+}
+
+void TFKivanor::ShowNotice(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+}  // namespace kivanor
