@@ -1,0 +1,118 @@
+#include "tests/ui/ui_test_support.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "ui/Kivanor.h"
+#include "ui/main.h"
+
+namespace kivanor::test {
+
+namespace {
+int BeepCount = 0;
+
+void Key(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::sendKeyEvent(QTest::Click, widget, key, text, modifiers);
+}
+}  // namespace
+
+int RunUiTest(int argc, char** argv, QObject* test) {
+  qputenv("LC_ALL", "ru_RU.UTF-8");
+  qputenv("LANG", "ru_RU.UTF-8");
+  TKivanorApplication app(argc, argv);
+  return QTest::qExec(test, argc, argv);
+}
+
+void CountBeeps() {
+  SetBeep([] { ++BeepCount; });
+}
+void ResetBeeps() { BeepCount = 0; }
+int Beeps() { return BeepCount; }
+
+void TypeKeys(QWidget* edit, const QString& keys) {
+  static const QRegularExpression token(QStringLiteral("^<(BS|Del|Home|End|Left|Enter|Esc|Space|Ctrl\\+([A-Z]))>"));
+  int i = 0;
+  while (i < keys.size()) {
+    const QRegularExpressionMatch m = token.match(QStringView(keys).mid(i));
+    if (!m.hasMatch()) {
+      const QChar c = keys[i];
+      const int code = c.toUpper().unicode();
+      Key(edit, code < 0x80 ? Qt::Key(code) : Qt::Key_unknown, QString(c));
+      ++i;
+      continue;
+    }
+    const QString name = m.captured(1);
+    if (name == "BS") Key(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+    else if (name == "Del") Key(edit, Qt::Key_Delete, QString());
+    else if (name == "Home") Key(edit, Qt::Key_Home, QString());
+    else if (name == "End") Key(edit, Qt::Key_End, QString());
+    else if (name == "Left") Key(edit, Qt::Key_Left, QString());
+    else if (name == "Enter") Key(edit, Qt::Key_Return, QStringLiteral("\r"));
+    else if (name == "Esc") Key(edit, Qt::Key_Escape, QStringLiteral("\x1b"));
+    else if (name == "Space") Key(edit, Qt::Key_Space, QStringLiteral(" "));
+    else Key(edit, Qt::Key(m.captured(2)[0].unicode()), m.captured(2).toLower(), Qt::ControlModifier);
+    i += m.capturedLength();
+  }
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  TypeKeys(edit, QStringLiteral("<BS>") + text);
+}
+
+void WhileModal(const std::function<void()>& action, const std::function<void(QWidget*)>& inside) {
+  const QPointer<QWidget> before = QApplication::activeModalWidget();
+  QTimer poll;
+  bool done = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (done || !modal || modal == before) return;
+    done = true;
+    poll.stop();
+    inside(modal);
+  });
+  poll.start(0);
+  action();
+  poll.stop();
+}
+
+TSeenBox AnswerBox(const std::function<void()>& action, TAnswer answer) {
+  TSeenBox seen;
+  WhileModal(action, [&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      modal->close();
+      return;
+    }
+    seen.Shown = true;
+    seen.Title = box->windowTitle();
+    seen.Text = box->text();
+    seen.Icon = box->icon();
+    const QList<QAbstractButton*> buttons = box->buttons();
+    for (QAbstractButton* b : buttons) seen.Buttons << b->text();
+    if (buttons.size() == 1) {
+      seen.OnlyButtonIsDefault = box->defaultButton() == buttons[0];
+      seen.OnlyButtonIsEscape = box->escapeButton() == buttons[0];
+    }
+    switch (answer) {
+      case TAnswer::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+      case TAnswer::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+      case TAnswer::ClickOk:
+        if (!buttons.isEmpty()) QTest::mouseClick(buttons[0], Qt::LeftButton);
+        break;
+    }
+    // A box that ignored the answer would hang the test; close it instead and
+    // let the caller's checks fail.
+    if (box->isVisible()) {
+      seen.Title += QStringLiteral(" (did not close)");
+      box->done(0);
+    }
+  });
+  return seen;
+}
+
+}  // namespace kivanor::test
