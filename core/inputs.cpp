@@ -59,9 +59,36 @@ locale_t CLocale() {
   return c;
 }
 
+// Powers of ten up to 10^27 are exact in the extended format (5^27 < 2^64).
+constexpr int kExactPowersOfTen = 27;
+constexpr Ext PowerOfTen(int n) {
+  Ext p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// digits × 10^scale, correctly rounded to extended. Up to 19 digits (exact in
+// the 64-bit significand) and a scale within ±27 need one correctly rounded
+// multiplication or division; anything else goes to the C library.
+Ext DecimalValue(std::string_view digits, long long scale) {
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0;
+  digits.remove_prefix(first);
+  if (digits.size() <= 19 && scale >= -kExactPowersOfTen && scale <= kExactPowersOfTen) {
+    std::uint64_t whole = 0;
+    for (char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    const Ext power = PowerOfTen(static_cast<int>(scale < 0 ? -scale : scale));
+    return scale < 0 ? static_cast<Ext>(whole) / power : static_cast<Ext>(whole) * power;
+  }
+  const std::string number = std::string(digits) + "e" + std::to_string(scale);
+  return strtold_l(number.c_str(), nullptr, CLocale());
+}
+
 // Reads a text of the float syntax into the extended value it denotes.
 Ext ParseFloatText(std::string_view text, TDecimalSeparator separator) {
-  const std::string sep = EncodeUtf8(separator);
+  char sepBuffer[4];
+  const std::size_t sepLength = EncodeUtf8(separator, sepBuffer);
+  const std::string_view sep(sepBuffer, sepLength);
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
@@ -72,14 +99,24 @@ Ext ParseFloatText(std::string_view text, TDecimalSeparator separator) {
     ++i;
   }
 
-  std::string digits;  // the mantissa's digits as one whole number
+  // The mantissa's digits, as one whole number, with the separator left out.
+  std::string spliced;
+  const std::size_t integerStart = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  std::string_view digits = text.substr(integerStart, i - integerStart);
+  bool mantissa = !digits.empty();
   long long fractionDigits = 0;
-  bool mantissa = false;
-  while (i < n && IsDigit(text[i])) digits += text[i++], mantissa = true;
-  if (!sep.empty() && text.substr(i, sep.size()) == sep) {
+  if (text.substr(i, sep.size()) == sep) {
     i += sep.size();
     mantissa = true;
-    while (i < n && IsDigit(text[i])) digits += text[i++], ++fractionDigits;
+    const std::size_t fractionStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fractionDigits = static_cast<long long>(i - fractionStart);
+    if (fractionDigits > 0) {
+      spliced.reserve(digits.size() + static_cast<std::size_t>(fractionDigits));
+      spliced.append(digits).append(text.substr(fractionStart, static_cast<std::size_t>(fractionDigits)));
+      digits = spliced;
+    }
   }
   if (!mantissa) RaiseNotFloat(text);
 
@@ -98,16 +135,8 @@ Ext ParseFloatText(std::string_view text, TDecimalSeparator separator) {
   while (i < n && text[i] == ' ') ++i;
   if (i != n) RaiseNotFloat(text);
 
-  // digits × 10^(exponent − fractionDigits), correctly rounded to extended.
-  const std::size_t firstNonZero = digits.find_first_not_of('0');
-  Ext value = 0;
-  if (firstNonZero != std::string::npos) {
-    const std::string number =
-        digits.substr(firstNonZero) + "e" + std::to_string(exponent - fractionDigits);
-    errno = 0;
-    value = strtold_l(number.c_str(), nullptr, CLocale());
-    if (std::isinf(value)) RaiseNotFloat(text);
-  }
+  const Ext value = DecimalValue(digits, exponent - fractionDigits);
+  if (std::isinf(value)) RaiseNotFloat(text);
   return negative ? -value : value;
 }
 
@@ -121,24 +150,32 @@ std::optional<TInputField> FieldFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
+std::size_t EncodeUtf8(char32_t c, char (&out)[4]) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
-  return out;
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+std::string EncodeUtf8(char32_t c) {
+  char buffer[4];
+  return std::string(buffer, EncodeUtf8(c, buffer));
 }
 
 TInputTexts DefaultInputTexts(TDecimalSeparator separator) {

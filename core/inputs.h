@@ -28,6 +28,7 @@ std::optional<TInputField> FieldFromName(std::string_view name);
 // The decimal separator in force: one Unicode character.
 using TDecimalSeparator = char32_t;
 std::string EncodeUtf8(char32_t character);
+std::size_t EncodeUtf8(char32_t character, char (&out)[4]);
 
 // The texts the main window starts with; the snow safety factor is 1.6
 // written with the given separator.

@@ -42,6 +42,15 @@ class TReport {
 TReport ComposeReport(const TBeamResult& beam, const TSectionResult& section,
                       TDecimalSeparator separator);
 
+// A positive finite magnitude as 0.D1 D2 ... D18 × 10^E (D1 ≠ 0), rounded
+// to 18 significant digits, to nearest with ties to even.
+inline constexpr int kFirstRoundingDigits = 18;
+struct TDecimal {
+  char Digits[kFirstRoundingDigits];
+  int E;
+};
+TDecimal FirstDigits(Ext magnitude);
+
 // A number as report text: at most 7 significant digits and `places` (1 or 2)
 // decimals, rounded half away from zero on the decimal digits (after a first
 // rounding to 18 significant digits); trailing decimals filled with zeros;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "test_support.h"
 
 namespace kivanor {
@@ -42,6 +46,25 @@ TEST(Report, FormatFixedUsesTheSeparatorGiven) {
   EXPECT_EQ(FormatFixed(241.654296875L, 1, U'.'), "241.7");
   EXPECT_EQ(FormatFixed(12345678, 1, U'.'), "1.234568E7");
   EXPECT_EQ(FormatFixed(0, 2, U'٫'), "0٫00");
+}
+
+// The exact 128-bit route against the C library's printf over random
+// magnitudes, inside and beyond the range the exact route covers.
+TEST(Report, FirstDigitsAgreeWithTheCLibrary) {
+  std::mt19937_64 random(12345);
+  std::uniform_int_distribution<int> exponent(-200, 200);
+  for (int i = 0; i < 200000; ++i) {
+    const Ext magnitude = std::ldexp(static_cast<Ext>(random() | (1ull << 63)) / 0x1p63L, exponent(random));
+    const TDecimal decimal = FirstDigits(magnitude);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.17Le", magnitude);
+    std::string got = std::string(1, decimal.Digits[0]) + "." + std::string(decimal.Digits + 1, 17) + "e" +
+                      (decimal.E - 1 < 0 ? "-" : "+") + (std::abs(decimal.E - 1) < 10 ? "0" : "") +
+                      std::to_string(std::abs(decimal.E - 1));
+    ASSERT_EQ(got, expected) << "magnitude " << static_cast<double>(magnitude);
+  }
+  // Exact ties at the 19th digit go to even.
+  EXPECT_EQ(std::string(FirstDigits(0x1p-26L).Digits, 18), "149011611938476562");
 }
 
 using Lines = std::vector<TReportLine>;
