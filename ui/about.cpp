@@ -83,6 +83,9 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   place(Button1, 472, 256, 75, 25);
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
 
+  for (auto [widget, name] : {std::pair<QWidget*, const char*>{Image1, "Image1"}, {Memo1, "Memo1"},
+                               {Button1, "Button1"}, {Label1, "Label1"}, {Label4, "Label4"}})
+    widget->setObjectName(QLatin1String(name));
   setTabOrder(Memo1, Button1);
   Memo1->setFocus();
   CentreOnScreen(this);  // later showings keep wherever the user left it

@@ -171,12 +171,18 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   for (const TFieldPlace& place : kFieldPlaces) {
     auto* edit = new TLabeledEdit(GroupBox1, place.Left, place.Top, QString::fromUtf8(place.Caption),
                                   place.Text ? QString::fromUtf8(place.Text) : QString());
+    edit->setObjectName(QStringLiteral("LE") + QLatin1String(FieldName(place.Field)));
     this->*place.Member = edit;
     Fields[place.Field] = edit;
     if (place.Filtered) edit->installEventFilter(this);
   }
   LEqr->setEnabled(false);
   LEqn->setEnabled(false);
+
+  for (auto [widget, name] : {std::pair<QWidget*, const char*>{Panel1, "Panel1"}, {Image1, "Image1"},
+                               {GroupBox1, "GroupBox1"}, {Report, "Report"}, {Button1, "Button1"},
+                               {CBSort, "CBSort"}, {Label1, "Label1"}, {CB1, "CB1"}, {Button2, "Button2"}})
+    widget->setObjectName(QLatin1String(name));
 
   QWidget* tabOrder[] = {CB1,   LEqr,   LEqn,   LEA,       LESnow,    LEB,     LEYf,    LEUgol,  LEPokr, LEStrB,
                          LEObrB, LEStrH, LEObrH, LEStrStep, LEObrStep, Button2, CBSort, Button1, Report};

@@ -1,0 +1,456 @@
+// The main window driven with real key and mouse events: the key filter, the
+// mode switch, the calculate command with its report, stops and errors, the
+// decimal separator and the tab order.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <memory>
+
+#include "tests/ui/ui_test_support.h"
+#include "ui/Kivanor.h"
+#include "ui/about.h"
+#include "ui/labeled_edit.h"
+#include "ui/main.h"
+
+using namespace kivanor;
+using namespace kivanor::test;
+
+namespace {
+
+// One report line as the box shows it.
+struct TShownLine {
+  QString Text;
+  QColor Colour;
+  bool Bold;
+};
+
+// A line of an expected report; colour 'r' red, 'g' green, 'w' window text;
+// '.' in the text stands for the decimal separator.
+struct TExpectedLine {
+  const char* Text;
+  char Colour;
+  bool Bold;
+};
+
+using TExpectedReport = std::vector<TExpectedLine>;
+
+const TExpectedReport kDefaultReport = {
+    {"Прочность не обеспечена.", 'r', true},
+    {"По прогибам сечение проходит.", 'g', true},
+    {"", 'w', false},
+    {"Максимальный момент 241#7 кг*м. Несущая способность 195#0 кг*м.", 'r', false},
+    {"Максимальный прогиб 14#4 мм (пролет А). Допустимый прогиб 17#3 мм.", 'w', false},
+    {"", 'w', false},
+    {"Расчетные параметры.", 'w', true},
+    {"Момент сопротивления сечения W = 187#5 см3.", 'w', false},
+    {"Момент инерции сечения I = 1406#3 см4.", 'w', false},
+    {"Расчетное сопротивление на изгиб fmd = 10#4 МПа.", 'w', false},
+};
+
+const TExpectedReport kHeight200Report = {
+    {"Прочность обеспечена.", 'g', true},
+    {"По прогибам сечение проходит.", 'g', true},
+    {"", 'w', false},
+    {"Максимальный момент 243#3 кг*м. Несущая способность 346#7 кг*м. Запас 42#47%.", 'w', false},
+    {"Максимальный прогиб 6#1 мм (пролет А). Допустимый прогиб 17#3 мм.", 'w', false},
+    {"", 'w', false},
+    {"Расчетные параметры.", 'w', true},
+    {"Момент сопротивления сечения W = 333#3 см3.", 'w', false},
+    {"Момент инерции сечения I = 3333#3 см4.", 'w', false},
+    {"Расчетное сопротивление на изгиб fmd = 10#4 МПа.", 'w', false},
+};
+
+const TExpectedReport kHeight100Report = {
+    {"Прочность не обеспечена.", 'r', true},
+    {"По прогибам сечение не проходит.", 'r', true},
+    {"", 'w', false},
+    {"Максимальный момент 240#0 кг*м. Несущая способность 86#7 кг*м.", 'r', false},
+    {"Максимальный прогиб 48#2 мм (пролет А). Допустимый прогиб 17#3 мм.", 'r', false},
+    {"", 'w', false},
+    {"Расчетные параметры.", 'w', true},
+    {"Момент сопротивления сечения W = 83#3 см3.", 'w', false},
+    {"Момент инерции сечения I = 416#7 см4.", 'w', false},
+    {"Расчетное сопротивление на изгиб fmd = 10#4 МПа.", 'w', false},
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TExpectedReport)
+
+class TMainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TFKivanor> Window;
+
+  // Builds the windows as start-up does, with `separator` in force.
+  void Open(char32_t separator) {
+    Window.reset();
+    SetDecimalSeparator(separator);
+    Window = std::make_unique<TFKivanor>();
+    FKivanor = Window.get();
+    FAbout = new TFAbout(Window.get());
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+  }
+
+  std::vector<TShownLine> ShownReport() const {
+    std::vector<TShownLine> lines;
+    for (QTextBlock block = Window->Report->document()->begin(); block.isValid(); block = block.next()) {
+      // An empty line has no fragment; its attributes are the block's own.
+      const QTextCharFormat format = block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
+      lines.push_back({block.text(), format.foreground().color(), format.fontWeight() == QFont::Bold});
+    }
+    return lines;
+  }
+
+  void CompareReport(const TExpectedReport& expected, QChar separator) {
+    const std::vector<TShownLine> shown = ShownReport();
+    // Ten lines, each ended by a line break: the box ends in an empty line.
+    QCOMPARE(shown.size(), expected.size() + 1);
+    QCOMPARE(shown.back().Text, QString());
+    const QColor windowText = Window->Report->palette().color(QPalette::Text);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const QColor colour = expected[i].Colour == 'r'   ? QColor(255, 0, 0)
+                            : expected[i].Colour == 'g' ? QColor(0, 128, 0)
+                                                        : windowText;
+      QCOMPARE(shown[i].Text, QString::fromUtf8(expected[i].Text).replace(u'#', separator));
+      QCOMPARE(shown[i].Colour, colour);
+      QCOMPARE(shown[i].Bold, expected[i].Bold);
+    }
+  }
+
+  void Calculate() { QTest::mouseClick(Window->Button1, Qt::LeftButton); }
+
+  TLabeledEdit* FieldNamed(const QString& name) const {
+    return Window->findChild<TLabeledEdit*>(name);
+  }
+
+ private slots:
+  void initTestCase() { CountBeeps(); }
+
+  void init() {
+    ResetBeeps();
+    Open(U',');
+  }
+
+  void cleanup() {
+    FAbout = nullptr;
+    FKivanor = nullptr;
+    Window.reset();
+  }
+
+  void startState() {
+    QCOMPARE(Window->windowTitle(), QStringLiteral("Kivanor 1.1"));
+    QCOMPARE(Window->size(), QSize(650, 415));
+    QCOMPARE(Window->focusWidget(), Window->CB1);
+    QVERIFY(!Window->CB1->isChecked());
+    QCOMPARE(Window->CBSort->currentText(), QStringLiteral("2"));
+    QVERIFY(Window->Report->toPlainText().isEmpty());
+    QVERIFY(!Window->LEqr->isEnabled() && !Window->LEqn->isEnabled());
+  }
+
+  void formCreateWritesSeparator_data() {
+    QTest::addColumn<uint>("separator");
+    QTest::addColumn<QString>("yf");
+    QTest::newRow("comma") << uint(U',') << "1,6";
+    QTest::newRow("full stop") << uint(U'.') << "1.6";
+  }
+  void formCreateWritesSeparator() {
+    QFETCH(uint, separator);
+    QFETCH(QString, yf);
+    Open(separator);
+    QCOMPARE(Window->LEYf->text(), yf);
+  }
+
+  void keyFilter_data() {
+    QTest::addColumn<uint>("separator");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("digits") << uint(U',') << "0123456789" << "0123456789" << 0;
+    QTest::newRow("full stop types comma") << uint(U',') << "1.5" << "1,5" << 0;
+    QTest::newRow("comma stays comma") << uint(U',') << "1,5" << "1,5" << 0;
+    QTest::newRow("comma types full stop") << uint(U'.') << "1,5" << "1.5" << 0;
+    QTest::newRow("full stop stays full stop") << uint(U'.') << "1.5" << "1.5" << 0;
+    QTest::newRow("several separators") << uint(U',') << "1,2.3" << "1,2,3" << 0;
+    QTest::newRow("letter, minus, blank, e") << uint(U',') << "a-1 e2" << "12" << 4;
+    QTest::newRow("Cyrillic letter") << uint(U',') << "1ж" << "1" << 1;
+    QTest::newRow("plus and slash") << uint(U'.') << "+1/" << "1" << 2;
+    QTest::newRow("Backspace") << uint(U',') << "12<BS>" << "1" << 0;
+    QTest::newRow("keys without a character") << uint(U',') << "12<Home><Del><End><Left>3" << "32" << 0;
+    QTest::newRow("Enter and Escape") << uint(U',') << "1<Enter><Esc>" << "1" << 2;
+    QTest::newRow("Ctrl+V pastes nothing") << uint(U',') << "1<Ctrl+V>" << "1" << 1;
+    QTest::newRow("Ctrl+A, Ctrl+X do nothing") << uint(U',') << "12<Ctrl+A><Ctrl+X>" << "12" << 2;
+  }
+  void keyFilter() {
+    QFETCH(uint, separator);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    SetDecimalSeparator(separator);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    Retype(Window->LEA, QString());
+    ResetBeeps();
+    TypeKeys(Window->LEA, keys);
+    QCOMPARE(Window->LEA->text(), text);
+    QCOMPARE(Beeps(), beeps);
+  }
+
+  // The twelve load-building fields filter; the two given loads take anything.
+  void filteredFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("filtered");
+    for (const char* name : {"LEA", "LEB", "LEUgol", "LEStrB", "LEStrH", "LEStrStep", "LEObrB", "LEObrH",
+                             "LEObrStep", "LEPokr", "LESnow", "LEYf"})
+      QTest::newRow(name) << name << true;
+    QTest::newRow("LEqr") << "LEqr" << false;
+    QTest::newRow("LEqn") << "LEqn" << false;
+  }
+  void filteredFields() {
+    QFETCH(QString, field);
+    QFETCH(bool, filtered);
+    TLabeledEdit* edit = FieldNamed(field);
+    QVERIFY(edit);
+    edit->setEnabled(true);
+    Retype(edit, QString());
+    ResetBeeps();
+    TypeKeys(edit, QStringLiteral("x1;"));
+    QCOMPARE(edit->text(), filtered ? QStringLiteral("1") : QStringLiteral("x1;"));
+    QCOMPARE(Beeps(), filtered ? 2 : 0);
+  }
+
+  void pasteBypassesFilter() {
+    QApplication::clipboard()->setText(QStringLiteral("-1e1"));
+    Retype(Window->LEA, QString());
+    ResetBeeps();
+    TypeKeys(Window->LEA, QStringLiteral("5"));
+    Window->LEA->paste();  // what the context menu's Paste does
+    QCOMPARE(Window->LEA->text(), QStringLiteral("5-1e1"));
+    QCOMPARE(Beeps(), 0);
+  }
+
+  void modeSwitch_data() {
+    QTest::addColumn<bool>("withSpace");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("Space key") << true;
+  }
+  void modeSwitch() {
+    QFETCH(bool, withSpace);
+    Calculate();
+    const QString report = Window->Report->toHtml();
+    const auto toggle = [&] {
+      if (withSpace) {
+        Window->CB1->setFocus();
+        QTest::keyClick(Window->CB1, Qt::Key_Space);
+      } else {
+        QTest::mouseClick(Window->CB1, Qt::LeftButton);
+      }
+    };
+    QStringList textsBefore;
+    for (int f = 0; f < kInputFieldCount; ++f) textsBefore << Window->Field(TInputField(f))->text();
+
+    const QList<TInputField> given = {qr, qn};
+    const QList<TInputField> computed = {StrStep, ObrB, ObrH, ObrStep, Pokr, Yf, Snow};
+    for (const bool on : {true, false}) {
+      toggle();
+      QCOMPARE(Window->CB1->isChecked(), on);
+      for (int f = 0; f < kInputFieldCount; ++f) {
+        const TInputField field = TInputField(f);
+        const bool enabled = given.contains(field) ? on : computed.contains(field) ? !on : true;
+        TLabeledEdit* edit = Window->Field(field);
+        QVERIFY2(edit->isEnabled() == enabled, qPrintable(edit->objectName()));
+        QVERIFY2(edit->EditLabel->isEnabled() == enabled, qPrintable(edit->objectName()));
+        QCOMPARE(edit->text(), textsBefore[f]);
+      }
+      QCOMPARE(Window->focusWidget(), Window->CB1);
+      QCOMPARE(Window->Report->toHtml(), report);
+    }
+  }
+
+  void report_data() {
+    QTest::addColumn<uint>("separator");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TExpectedReport>("expected");
+    QTest::newRow("defaults, comma") << uint(U',') << QString() << QString() << kDefaultReport;
+    QTest::newRow("defaults, full stop") << uint(U'.') << QString() << QString() << kDefaultReport;
+    QTest::newRow("height 200, both pass") << uint(U',') << "LEStrH" << "200" << kHeight200Report;
+    QTest::newRow("height 100, both fail") << uint(U',') << "LEStrH" << "100" << kHeight100Report;
+  }
+  // Each case follows a default run, so a report left behind or attributes
+  // carried over from it would show.
+  void report() {
+    QFETCH(uint, separator);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(TExpectedReport, expected);
+    Open(separator);
+    Calculate();
+    if (!field.isEmpty()) Retype(FieldNamed(field), text);
+    Calculate();
+    CompareReport(expected, QChar(separator));
+    QCOMPARE(Window->focusWidget(), Window->Button1);
+  }
+
+  void stop_data() {
+    QTest::addColumn<bool>("givenLoads");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("span A, closed with Enter") << false << "LEA" << "Укажите длину пролета А." << int(TAnswer::Enter);
+    QTest::newRow("design load, closed with Escape")
+        << true << "LEqr" << "Укажите расчетную нагрузку." << int(TAnswer::Escape);
+    QTest::newRow("snow factor, OK clicked")
+        << false << "LEYf" << "Укажите коэффициент запаса по снеговой нагрузке." << int(TAnswer::ClickOk);
+  }
+  void stop() {
+    QFETCH(bool, givenLoads);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    QFETCH(int, answer);
+    Calculate();
+    const QString report = Window->Report->toHtml();
+    if (givenLoads) QTest::mouseClick(Window->CB1, Qt::LeftButton);
+    Retype(FieldNamed(field), QString());
+    Window->Button1->setFocus();
+
+    const TSeenBox box = AnswerBox([&] { Calculate(); }, TAnswer(answer));
+    QVERIFY(box.Shown);
+    QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
+    QCOMPARE(box.Text, message);
+    QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.OnlyButtonIsDefault && box.OnlyButtonIsEscape);
+    QCOMPARE(Window->focusWidget(), FieldNamed(field));
+    QCOMPARE(Window->Report->toHtml(), report);
+  }
+
+  void error_data() {
+    QTest::addColumn<uint>("separator");
+    QTest::addColumn<bool>("givenLoads");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two separators") << uint(U',') << false << "LEA" << "1,2.3"
+                                    << "'1,2,3' is not a valid floating point value.";
+    QTest::newRow("fractional width") << uint(U'.') << false << "LEStrB" << "50.5"
+                                      << "'50.5' is not a valid integer value.";
+    QTest::newRow("span A zero") << uint(U',') << false << "LEA" << "0" << "Invalid floating point operation.";
+    QTest::newRow("batten spacing zero") << uint(U',') << false << "LEObrStep" << "0"
+                                         << "Floating point division by zero.";
+    QTest::newRow("markup in a given load is plain text")
+        << uint(U',') << true << "LEqr" << "<b>9</b>" << "'<b>9</b>' is not a valid floating point value.";
+  }
+  // The error box, then the field corrected: the next run is normal, so the
+  // failed one left nothing behind.
+  void error() {
+    QFETCH(uint, separator);
+    QFETCH(bool, givenLoads);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Open(separator);
+    Calculate();
+    const QString report = Window->Report->toHtml();
+    if (givenLoads) QTest::mouseClick(Window->CB1, Qt::LeftButton);
+    TLabeledEdit* edit = FieldNamed(field);
+    const QString original = edit->text();
+    Retype(edit, typed);
+    QStringList texts;
+    for (int f = 0; f < kInputFieldCount; ++f) texts << Window->Field(TInputField(f))->text();
+
+    const TSeenBox box = AnswerBox([&] { Calculate(); });
+    QVERIFY(box.Shown);
+    QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
+    QCOMPARE(box.Text, message);
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(Window->Report->toHtml(), report);
+    for (int f = 0; f < kInputFieldCount; ++f) QCOMPARE(Window->Field(TInputField(f))->text(), texts[f]);
+    // The main window is activated again, with the focus where it was.
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), Window.get());
+    QCOMPARE(QApplication::focusWidget(), Window->Button1);
+
+    Retype(edit, original);
+    if (givenLoads) QTest::mouseClick(Window->CB1, Qt::LeftButton);
+    Calculate();
+    CompareReport(kDefaultReport, QChar(separator));
+  }
+
+  // The regional settings change while the program runs: the key filter
+  // follows at once, the snow factor's start text keeps the old separator.
+  void regionalSettingsChange() {
+    Open(U'.');
+    QCOMPARE(Window->LEYf->text(), QStringLiteral("1.6"));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    QCOMPARE(DecimalSeparator(), U',');  // the pinned Russian settings
+    Retype(Window->LEA, QStringLiteral("3.5"));
+    QCOMPARE(Window->LEA->text(), QStringLiteral("3,5"));
+    const TSeenBox box = AnswerBox([&] { Calculate(); });
+    QCOMPARE(box.Text, QStringLiteral("'1.6' is not a valid floating point value."));
+  }
+
+  void tabOrder_data() {
+    QTest::addColumn<bool>("givenLoads");
+    QTest::addColumn<QStringList>("order");
+    const QStringList tail = {"LEA",    "LESnow",    "LEB",       "LEYf",    "LEUgol", "LEPokr",  "LEStrB",
+                              "LEObrB", "LEStrH",    "LEObrH",    "LEStrStep", "LEObrStep", "Button2", "CBSort",
+                              "Button1", "Report", "CB1"};
+    QStringList computed = QStringList{"CB1"} + tail;
+    QTest::newRow("computed loads") << false << computed;
+    QStringList given = QStringList{"CB1", "LEqr", "LEqn"} + tail;
+    for (const char* off : {"LEStrStep", "LEObrB", "LEObrH", "LEObrStep", "LEPokr", "LEYf", "LESnow"})
+      given.removeAll(QLatin1String(off));
+    QTest::newRow("given loads") << true << given;
+  }
+  void tabOrder() {
+    QFETCH(bool, givenLoads);
+    QFETCH(QStringList, order);
+    if (givenLoads) QTest::mouseClick(Window->CB1, Qt::LeftButton);
+    Window->CB1->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+  }
+
+  // The chosen font must let every caption fit its place: nothing clipped,
+  // nothing running into a neighbour.
+  void captionsFit() {
+    const QList<QWidget*> children = Window->findChildren<QWidget*>();
+    for (QLabel* label : Window->findChildren<QLabel*>()) {
+      if (label == Window->Image1) continue;
+      const QRect inParent = label->geometry();
+      QVERIFY2(label->sizeHint().width() <= inParent.width(), qPrintable(label->text()));
+      QVERIFY2(label->parentWidget()->rect().adjusted(2, 2, -2, -2).contains(inParent), qPrintable(label->text()));
+      for (QWidget* other : children)
+        if (other != label && other->parentWidget() == label->parentWidget())
+          QVERIFY2(!inParent.intersects(other->geometry()),
+                   qPrintable(label->text() + " / " + other->objectName()));
+    }
+    // A push button's size hint has a floor of its own; what matters is the
+    // caption inside the bevel.
+    for (QPushButton* button : Window->findChildren<QPushButton*>())
+      QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
+               qPrintable(button->text()));
+    QVERIFY(Window->CB1->sizeHint().width() <= Window->CB1->width());
+  }
+};
+
+int main(int argc, char** argv) {
+  TMainWindowTest test;
+  return RunUiTest(argc, argv, &test);
+}
+
+#include "main_window_test.moc"
