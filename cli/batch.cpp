@@ -57,18 +57,21 @@ TBatchCase ParseBatchLine(const std::string& line, const TBatchDefaults& default
 
 int RunBatch(std::istream& in, std::ostream& out, const TBatchDefaults& defaults) {
   std::string line;
+  TJsonWriter answer;
   while (std::getline(in, line)) {
     const TBatchCase batchCase = ParseBatchLine(line, defaults);
-    Json answer;
-    answer["id"] = batchCase.Id;
+    answer.Clear();
+    answer.StartObject();
+    answer.Key("id");
+    answer.Raw(batchCase.Id.dump(-1, ' ', false, Json::error_handler_t::replace));
     if (!batchCase.Invalid.empty()) {
-      answer["outcome"] = "invalid";
-      answer["message"] = batchCase.Invalid;
+      answer.Key("outcome"), answer.String("invalid");
+      answer.Key("message"), answer.String(batchCase.Invalid);
     } else {
-      Json result = ResultJson(RunCheck(batchCase.Check));
-      for (auto& [key, value] : result.items()) answer[key] = std::move(value);
+      WriteResultMembers(answer, RunCheck(batchCase.Check));
     }
-    out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    answer.EndObject();
+    out << answer.Text() << '\n';
   }
   out.flush();
   return 0;

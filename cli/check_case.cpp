@@ -61,16 +61,6 @@ TDecimalSeparator LocaleDecimalSeparator() {
   return separator.value_or(U'.');
 }
 
-Json FloatJson(float value) {
-  // The shortest decimal that reads back to the float, carried as the double
-  // it denotes; the double's own shortest form is then the same text.
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  double asDouble = 0;
-  std::from_chars(buffer, end, asDouble);
-  return asDouble;
-}
-
 std::string ExtendedText(Ext value) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 20).ptr;
@@ -79,114 +69,172 @@ std::string ExtendedText(Ext value) {
 
 namespace {
 
-Json SpanJson(const TSpanResult& span) {
-  Json roots = Json::array();
-  for (const F32& root : span.Roots) roots.push_back(FloatJson(root.raw()));
-  return Json{{"L", FloatJson(span.L.raw())},     {"Fs", FloatJson(span.Fs.raw())},
-              {"C1", FloatJson(span.C1.raw())},   {"Quad", FloatJson(span.Quad.raw())},
-              {"Roots", roots},                   {"X", FloatJson(span.X.raw())},
-              {"EIy", FloatJson(span.EIy.raw())}};
+// The length of the valid UTF-8 character at text[i], or 0.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  char32_t c = 0, minimum = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2, c = lead & 0x1F, minimum = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, c = lead & 0x0F, minimum = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, c = lead & 0x07, minimum = 0x10000;
+  else return 0;
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  return c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) ? length : 0;
 }
 
-Json ValuesJson(const TRunRecords& run) {
-  const TRafterInput& in = run.Input;
-  const bool computed = !in.GivenLoads;
-  auto f = [](F32 v) { return FloatJson(v.raw()); };
-
-  Json input;
-  input["A"] = f(in.A);
-  input["B"] = f(in.B);
-  input["Ugol"] = f(in.Ugol);
-  input["StrB"] = f(in.StrB);
-  input["StrH"] = f(in.StrH);
-  input["StrStep"] = f(in.StrStep);
-  if (computed) {
-    input["ObrB"] = f(in.ObrB);
-    input["ObrH"] = f(in.ObrH);
-    input["ObrStep"] = f(in.ObrStep);
-    input["Pokr"] = f(in.Pokr);
-    input["Snow"] = f(in.Snow);
-    input["Yf"] = f(in.Yf);
-  } else {
-    input["qn"] = f(in.qn);
-    input["qr"] = f(in.qr);
-  }
-  input["StrBmm"] = in.StrBmm;
-  input["StrHmm"] = in.StrHmm;
-  input["Sort"] = in.Sort;
-  input["GivenLoads"] = in.GivenLoads;
-
-  const TLoadSet& l = run.Loads;
-  Json loads;
-  loads["CosUgol"] = f(l.CosUgol);
-  loads["qn"] = f(l.qn);
-  loads["qr"] = f(l.qr);
-  if (computed) {
-    loads["Mu"] = f(l.Mu);
-    loads["SnowCalc"] = f(l.SnowCalc);
-    loads["qnStr"] = f(l.qnStr);
-    loads["qnObr"] = f(l.qnObr);
-    loads["qnPokr"] = f(l.qnPokr);
-    loads["qnSnow"] = f(l.qnSnow);
-    loads["qrStr"] = f(l.qrStr);
-    loads["qrObr"] = f(l.qrObr);
-    loads["qrPokr"] = f(l.qrPokr);
-    loads["qrSnow"] = f(l.qrSnow);
-  }
-
-  const TBeamResult& b = run.Beam;
-  Json beam{{"L1", f(b.L1)},   {"L2", f(b.L2)}, {"qnPerp", f(b.qnPerp)}, {"qrPerp", f(b.qrPerp)},
-            {"M", f(b.M)},     {"Mn", f(b.Mn)}, {"Cubic", f(b.Cubic)},   {"spanA", SpanJson(b.SpanA)},
-            {"spanB", SpanJson(b.SpanB)},       {"GovSpan", b.GovSpan == spanA ? "spanA" : "spanB"},
-            {"EIy", f(b.EIy)}, {"SpanMm", f(b.SpanMm)}};
-
-  const TSectionResult& s = run.Section;
-  Json section{{"I", f(s.I)},
-               {"Wmm3", s.Wmm3},
-               {"W", f(s.W)},
-               {"f", f(s.f)},
-               {"SpanMm", f(s.SpanMm)},
-               {"AllowedDeflection", ExtendedText(s.AllowedDeflection)},
-               {"fmdTable", f(s.fmdTable)},
-               {"fmd", f(s.fmd)},
-               {"Sigma", f(s.Sigma)},
-               {"Ratio", f(s.Ratio)},
-               {"Reserve", f(s.Reserve)},
-               {"Capacity", ExtendedText(s.Capacity)},
-               {"StrengthOk", s.StrengthOk},
-               {"DeflectionOk", s.DeflectionOk}};
-
-  return Json{{"input", std::move(input)}, {"loads", std::move(loads)}, {"beam", std::move(beam)},
-              {"section", std::move(section)}};
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0, length; i < text.size(); i += length)
+    if ((length = Utf8CharacterLength(text, i)) == 0) return false;
+  return true;
 }
 
 }  // namespace
 
-Json ResultJson(const TCheckResult& result) {
-  Json out;
-  switch (result.End) {
-    case TCheckEnd::Report: {
-      out["outcome"] = "report";
-      Json lines = Json::array();
-      for (const TReportLine& line : result.Outcome.Report.Lines)
-        lines.push_back(Json{{"text", line.Text}, {"colour", ReportColourName(line.Colour)}, {"bold", line.Bold}});
-      out["report"] = std::move(lines);
-      out["values"] = ValuesJson(result.Records);
-      break;
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t length = Utf8CharacterLength(text, i)) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";  // U+FFFD for the one byte that starts no character
+      ++i;
     }
-    case TCheckEnd::Stop:
-      out["outcome"] = "stop";
-      out["message"] = result.Outcome.Message;
-      out["field"] = FieldName(result.Outcome.Field);
-      break;
-    case TCheckEnd::Error:
-      out["outcome"] = "error";
-      out["message"] = result.Error->Message();
-      out["error_kind"] = CalcErrorKindName(result.Error->Kind);
-      break;
   }
   return out;
 }
+
+void TJsonWriter::String(std::string_view text) {
+  if (IsValidUtf8(text)) {
+    writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+  } else {
+    const std::string valid = ValidUtf8(text);
+    writer_.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
+  }
+}
+
+void TJsonWriter::Float(float value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  writer_.RawValue(buffer, static_cast<std::size_t>(end - buffer), rapidjson::kNumberType);
+}
+
+namespace {
+
+void WriteSpan(TJsonWriter& w, const TSpanResult& span) {
+  w.StartObject();
+  w.Key("L"), w.Float(span.L.raw());
+  w.Key("Fs"), w.Float(span.Fs.raw());
+  w.Key("C1"), w.Float(span.C1.raw());
+  w.Key("Quad"), w.Float(span.Quad.raw());
+  w.Key("Roots"), w.StartArray();
+  for (const F32& root : span.Roots) w.Float(root.raw());
+  w.EndArray();
+  w.Key("X"), w.Float(span.X.raw());
+  w.Key("EIy"), w.Float(span.EIy.raw());
+  w.EndObject();
+}
+
+void WriteValues(TJsonWriter& w, const TRunRecords& run) {
+  const bool computed = !run.Input.GivenLoads;
+  const auto f = [&w](const char* key, F32 v) { w.Key(key), w.Float(v.raw()); };
+
+  const TRafterInput& in = run.Input;
+  w.StartObject();
+  w.Key("input"), w.StartObject();
+  f("A", in.A), f("B", in.B), f("Ugol", in.Ugol), f("StrB", in.StrB), f("StrH", in.StrH), f("StrStep", in.StrStep);
+  if (computed) {
+    f("ObrB", in.ObrB), f("ObrH", in.ObrH), f("ObrStep", in.ObrStep), f("Pokr", in.Pokr), f("Snow", in.Snow);
+    f("Yf", in.Yf);
+  } else {
+    f("qn", in.qn), f("qr", in.qr);
+  }
+  w.Key("StrBmm"), w.Int(in.StrBmm);
+  w.Key("StrHmm"), w.Int(in.StrHmm);
+  w.Key("Sort"), w.String(in.Sort);
+  w.Key("GivenLoads"), w.Bool(in.GivenLoads);
+  w.EndObject();
+
+  const TLoadSet& l = run.Loads;
+  w.Key("loads"), w.StartObject();
+  f("CosUgol", l.CosUgol), f("qn", l.qn), f("qr", l.qr);
+  if (computed) {
+    f("Mu", l.Mu), f("SnowCalc", l.SnowCalc);
+    f("qnStr", l.qnStr), f("qnObr", l.qnObr), f("qnPokr", l.qnPokr), f("qnSnow", l.qnSnow);
+    f("qrStr", l.qrStr), f("qrObr", l.qrObr), f("qrPokr", l.qrPokr), f("qrSnow", l.qrSnow);
+  }
+  w.EndObject();
+
+  const TBeamResult& b = run.Beam;
+  w.Key("beam"), w.StartObject();
+  f("L1", b.L1), f("L2", b.L2), f("qnPerp", b.qnPerp), f("qrPerp", b.qrPerp), f("M", b.M), f("Mn", b.Mn);
+  f("Cubic", b.Cubic);
+  w.Key("spanA"), WriteSpan(w, b.SpanA);
+  w.Key("spanB"), WriteSpan(w, b.SpanB);
+  w.Key("GovSpan"), w.String(b.GovSpan == spanA ? "spanA" : "spanB");
+  f("EIy", b.EIy), f("SpanMm", b.SpanMm);
+  w.EndObject();
+
+  const TSectionResult& s = run.Section;
+  w.Key("section"), w.StartObject();
+  f("I", s.I);
+  w.Key("Wmm3"), w.Int(s.Wmm3);
+  f("W", s.W), f("f", s.f), f("SpanMm", s.SpanMm);
+  w.Key("AllowedDeflection"), w.String(ExtendedText(s.AllowedDeflection));
+  f("fmdTable", s.fmdTable), f("fmd", s.fmd), f("Sigma", s.Sigma), f("Ratio", s.Ratio), f("Reserve", s.Reserve);
+  w.Key("Capacity"), w.String(ExtendedText(s.Capacity));
+  w.Key("StrengthOk"), w.Bool(s.StrengthOk);
+  w.Key("DeflectionOk"), w.Bool(s.DeflectionOk);
+  w.EndObject();
+  w.EndObject();
+}
+
+}  // namespace
+
+void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
+  switch (result.End) {
+    case TCheckEnd::Report:
+      w.Key("outcome"), w.String("report");
+      w.Key("report"), w.StartArray();
+      for (const TReportLine& line : result.Outcome.Report.Lines) {
+        w.StartObject();
+        w.Key("text"), w.String(line.Text);
+        w.Key("colour"), w.String(ReportColourName(line.Colour));
+        w.Key("bold"), w.Bool(line.Bold);
+        w.EndObject();
+      }
+      w.EndArray();
+      w.Key("values"), WriteValues(w, result.Records);
+      break;
+    case TCheckEnd::Stop:
+      w.Key("outcome"), w.String("stop");
+      w.Key("message"), w.String(result.Outcome.Message);
+      w.Key("field"), w.String(FieldName(result.Outcome.Field));
+      break;
+    case TCheckEnd::Error:
+      w.Key("outcome"), w.String("error");
+      w.Key("message"), w.String(result.Error->Message());
+      w.Key("error_kind"), w.String(CalcErrorKindName(result.Error->Kind));
+      break;
+  }
+}
+
+std::string ResultJsonText(const TCheckResult& result) {
+  TJsonWriter w;
+  w.StartObject();
+  WriteResultMembers(w, result);
+  w.EndObject();
+  return std::string(w.Text());
+}
+
+Json ResultJson(const TCheckResult& result) { return Json::parse(ResultJsonText(result)); }
 
 std::string ReportText(const TReport& report, bool colour) {
   std::string out;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "core/run.h"
 
@@ -49,13 +51,45 @@ TDecimalSeparator LocaleDecimalSeparator();
 // The first character of a UTF-8 text when the text is exactly one character.
 std::optional<char32_t> SingleCharacter(const std::string& text);
 
-// A 32-bit float as the shortest JSON number that reads back to it.
-Json FloatJson(float value);
 // An extended value as a string of 21 significant digits in exponent form.
 std::string ExtendedText(Ext value);
 
-// The JSON object of one run: outcome, message, field or error kind, report
-// lines and the run's values.
+// The text with every byte that starts no valid UTF-8 character replaced by
+// U+FFFD, so that JSON output stays valid whatever the user typed.
+std::string ValidUtf8(std::string_view text);
+
+// A streaming JSON writer: floats as the shortest decimal that reads back to
+// the same 32-bit float, strings made valid UTF-8.
+class TJsonWriter {
+ public:
+  TJsonWriter() : writer_(buffer_) {}
+  void StartObject() { writer_.StartObject(); }
+  void EndObject() { writer_.EndObject(); }
+  void StartArray() { writer_.StartArray(); }
+  void EndArray() { writer_.EndArray(); }
+  void Key(const char* key) { writer_.Key(key); }
+  void String(std::string_view text);
+  void Float(float value);
+  void Int(std::int64_t value) { writer_.Int64(value); }
+  void Bool(bool value) { writer_.Bool(value); }
+  // A value that is already JSON text.
+  void Raw(std::string_view json) { writer_.RawValue(json.data(), json.size(), rapidjson::kObjectType); }
+  std::string_view Text() const { return {buffer_.GetString(), buffer_.GetSize()}; }
+  void Clear() {
+    buffer_.Clear();
+    writer_.Reset(buffer_);
+  }
+
+ private:
+  rapidjson::StringBuffer buffer_;
+  rapidjson::Writer<rapidjson::StringBuffer> writer_;
+};
+
+// The members of one run's JSON object: outcome, then message and field or
+// error kind, or the report lines and the run's values.
+void WriteResultMembers(TJsonWriter& writer, const TCheckResult& result);
+// The JSON object of one run, as text and parsed.
+std::string ResultJsonText(const TCheckResult& result);
 Json ResultJson(const TCheckResult& result);
 
 // The ten report lines for a terminal, with ANSI colours and bold when asked.

@@ -37,7 +37,7 @@ std::vector<std::pair<TInputField, std::string>> ParseFieldArguments(const std::
 int PrintSingle(const TCheckCase& check, bool json, bool colour) {
   const TCheckResult result = RunCheck(check);
   if (json) {
-    std::cout << ResultJson(result).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    std::cout << ResultJsonText(result) << '\n';
   } else {
     switch (result.End) {
       case TCheckEnd::Report: std::cout << ReportText(result.Outcome.Report, colour); break;
