@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the desktop program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh -DKIVANOR_BUILD_UI=ON
+exec "${KIVANOR_BUILD_DIR:-build}/ui/kivanor"
