@@ -94,6 +94,7 @@ TEST(CheckCli, TextsAreTakenExactlyAndInvalidUtf8StaysValidJson) {
   const auto parsed = nlohmann::json::parse(bad.out, nullptr, false);
   ASSERT_FALSE(parsed.is_discarded()) << bad.out;
   EXPECT_EQ(parsed["error_kind"], "ceConvert");
+  EXPECT_EQ(parsed["message"], "'\xEF\xBF\xBD' is not a valid floating point value");
 }
 
 TEST(CheckCli, BatchAnswersEveryLineInOrder) {
