@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace kivanor::cli {
 
@@ -48,8 +49,15 @@ std::string NonFinite(double value) {
 
 }  // namespace
 
+// Whole numbers below 10^15 are written out in full: 70634088, not 70634090.
+std::optional<std::string> WholeText(long double value) {
+  if (value != std::trunc(value) || std::fabs(value) >= 1e15L || value == 0) return std::nullopt;
+  return std::to_string(static_cast<long long>(value));
+}
+
 std::string ExactText(float value, TDecimalSeparator separator) {
   if (!std::isfinite(value)) return NonFinite(value);
+  if (const auto whole = WholeText(value)) return *whole;
   char buffer[48];
   *std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific).ptr = '\0';
   return RenderScientific(buffer, separator);
@@ -57,6 +65,7 @@ std::string ExactText(float value, TDecimalSeparator separator) {
 
 std::string ExactText(Ext value, TDecimalSeparator separator) {
   if (!std::isfinite(value)) return NonFinite(static_cast<double>(value));
+  if (const auto whole = WholeText(value)) return *whole;
   // libstdc++'s shortest form of a long double does not always read back;
   // the C library's rounding does, so search the shortest that does.
   char buffer[64];
@@ -141,10 +150,11 @@ class TExplainer {
       else
         Line("Коэффициент формы: μ = 1 − (α − 25)/35 = 1 − (" + N(in.Ugol) + " − 25)/35 = " + N(l.Mu));
       if (ugol >= 20 && ugol <= 30)
-        Line("Увеличение при угле от 20 до 30°: Sр = S × " + C("1.25") + " = " + N(in.Snow) + " × " + C("1.25") +
-             " = " + N(l.SnowCalc) + " кг/м²");
+        Line("Снеговая нагрузка с учетом уклона: Sр = S × " + C("1.25") + " = " + N(in.Snow) + " × " + C("1.25") +
+             " = " + N(l.SnowCalc) + " кг/м² (угол от 20 до 30°)");
       else
-        Line("Угол вне пределов 20–30°, увеличения нет: Sр = S = " + N(l.SnowCalc) + " кг/м²");
+        Line("Снеговая нагрузка с учетом уклона: Sр = S = " + N(l.SnowCalc) +
+             " кг/м² (угол вне пределов 20–30°, увеличения нет)");
     }
 
     Heading("Нагрузки на стропильную ногу, кг/м на метр длины в плане");
@@ -274,9 +284,10 @@ class TExplainer {
     const std::string notComputed = " — не вычисляется";
 
     Heading("Проверка сечения");
-    const std::string deflection = "Прогиб: f = |E·I·y|·10⁶/(E·I) = " + Abs(b.EIy) + " × 10⁶ / (6800 × " + P(s.I) + ")";
+    Line("Модуль упругости: E = 8500 МПа × kmod " + C("0.8") + " = 6800 МПа");
+    const std::string deflection = "Прогиб определяющего пролета: f = |E·I·y|·10⁶/(E·I) = " + Abs(b.EIy) + " × 10⁶ / (6800 × " + P(s.I) + ")";
     if (fault == TCheckStep::Deflection) return Line(deflection + notComputed);
-    Line(deflection + " = " + N(s.f) + " мм, где E = 6800 МПа (8500 МПа × kmod " + C("0.8") + ")");
+    Line(deflection + " = " + N(s.f) + " мм");
     Line("Допустимый прогиб: fдоп = L/200 = " + P(s.SpanMm) + " / 200 = " + N(s.AllowedDeflection) + " мм");
 
     switch (s.SizeClass) {

@@ -58,14 +58,14 @@ Ext DeflectionRatio(const TSectionResult& section);
 // none passes). Colours the verdicts when asked.
 std::string SectionTableText(const TSectionSearch& search, TDecimalSeparator separator, bool colour);
 
-// One object per candidate, in the table's order:
+// A JSON array with one object per candidate, in the table's order:
 //   {"b": 50, "h": 200, "sort": "2", "area": 10000, "outcome": "report",
 //    "sigma_ratio": 0.7018894, "deflection_ratio": 0.354..., "strength_ok": true,
 //    "deflection_ok": true, "passes": true, "lightest": true}
 // A stopped run has "outcome": "stop", "message" and "field" instead of the
 // ratios and verdicts; a failed one "outcome": "error", "message" and
 // "error_kind".
-Json SectionSearchJson(const TSectionSearch& search);
+std::string SectionSearchJsonText(const TSectionSearch& search);
 
 // exPass when some section passes, exFail otherwise.
 TExitStatus ExitStatusOf(const TSectionSearch& search);

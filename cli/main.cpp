@@ -10,6 +10,8 @@
 
 #include "cli/batch.h"
 #include "cli/check_case.h"
+#include "cli/explain.h"
+#include "cli/find_section.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ std::vector<std::pair<TInputField, std::string>> ParseFieldArguments(const std::
   return texts;
 }
 
-int PrintSingle(const TCheckCase& check, bool json, bool colour) {
+int PrintSingle(const TCheckCase& check, bool json, bool explain, bool colour) {
   const TCheckResult result = RunCheck(check);
   if (json) {
     std::cout << ResultJsonText(result) << '\n';
@@ -45,7 +47,22 @@ int PrintSingle(const TCheckCase& check, bool json, bool colour) {
       case TCheckEnd::Error: std::cerr << WithFullStop(result.Error->Message()) << '\n'; break;
     }
   }
+  // Added to standard output only: a run that stops or fails still shows how
+  // far it got, and its message goes to standard error as before.
+  if (explain) {
+    if (result.End == TCheckEnd::Report) std::cout << '\n';
+    std::cout << ExplainText(result, check.Separator);
+  }
   return ExitStatusOf(result);
+}
+
+int PrintSectionSearch(const TCheckCase& base, bool json, bool colour) {
+  const TSectionSearch search = FindSection(base, GradesToTry(base.Sort));
+  if (json)
+    std::cout << SectionSearchJsonText(search) << '\n';
+  else
+    std::cout << SectionTableText(search, base.Separator, colour);
+  return ExitStatusOf(search);
 }
 
 }  // namespace
@@ -62,6 +79,8 @@ int main(int argc, char** argv) {
   std::string separatorText;
   bool json = false;
   bool batch = false;
+  bool explain = false;
+  bool findSection = false;
   std::string colourMode = "auto";
   std::vector<std::string> fieldArguments;
 
@@ -70,6 +89,15 @@ int main(int argc, char** argv) {
   app.add_option("--separator", separatorText, "Decimal separator, one character (default: the locale's)");
   app.add_flag("--json", json, "Print one JSON object with the outcome, the report and every value");
   app.add_flag("--batch", batch, "Read JSON Lines cases from standard input, answer one JSON object each");
+  // --json already carries every value of the run, so it excludes --explain.
+  CLI::Option* explainOption =
+      app.add_flag("--explain", explain, "After the report, write out the whole calculation in Russian, stage by stage");
+  CLI::Option* findOption = app.add_flag(
+      "--find-section", findSection,
+      "Try every standard sawn section of GOST 24454 on edge (StrB, StrH replaced) and name the lightest that "
+      "passes; --sort=all tries grades 1, 2 and 3");
+  explainOption->excludes("--json")->excludes("--batch")->excludes(findOption);
+  findOption->excludes("--batch");
   app.add_option("--color", colourMode, "Colours and bold on the terminal")
       ->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_option("fields", fieldArguments, "FIELD=TEXT: A, B, Ugol, StrB, StrH, StrStep, ObrB, ObrH, "
@@ -111,5 +139,6 @@ int main(int argc, char** argv) {
   for (const auto& [field, text] : defaults.FieldTexts) check.Texts[field] = text;
 
   const bool colour = colourMode == "always" || (colourMode == "auto" && isatty(STDOUT_FILENO));
-  return PrintSingle(check, json, colour);
+  if (findSection) return PrintSectionSearch(check, json, colour);
+  return PrintSingle(check, json, explain, colour);
 }
