@@ -148,9 +148,9 @@ class TExplainer {
       else if (ugol <= 25)
         Line("Коэффициент формы: μ = " + N(l.Mu) + " (угол не более 25°)");
       else
-        Line("Коэффициент формы: μ = 1 − (α − 25)/35 = 1 − (" + N(in.Ugol) + " − 25)/35 = " + N(l.Mu));
+        Line("Коэффициент формы: μ = 1 − (α − 25)/35 = 1 − (" + P(in.Ugol) + " − 25)/35 = " + N(l.Mu));
       if (ugol >= 20 && ugol <= 30)
-        Line("Снеговая нагрузка с учетом уклона: Sр = S × " + C("1.25") + " = " + N(in.Snow) + " × " + C("1.25") +
+        Line("Снеговая нагрузка с учетом уклона: Sр = S × " + C("1.25") + " = " + P(in.Snow) + " × " + C("1.25") +
              " = " + N(l.SnowCalc) + " кг/м² (угол от 20 до 30°)");
       else
         Line("Снеговая нагрузка с учетом уклона: Sр = S = " + N(l.SnowCalc) +
@@ -165,22 +165,22 @@ class TExplainer {
       Line("Заданные нагрузки берутся как есть: без коэффициентов и без деления на cos α");
       return;
     }
-    const std::string cos = N(l.CosUgol);
+    const std::string cos = P(l.CosUgol);
     Line("Нормативные:");
-    Line("  собственный вес стропильной ноги: b·h·600/cos α = " + N(in.StrB) + " × " + N(in.StrH) + " × 600 / " +
+    Line("  собственный вес стропильной ноги: b·h·600/cos α = " + P(in.StrB) + " × " + P(in.StrH) + " × 600 / " +
          cos + " = " + N(l.qnStr));
-    Line("  обрешетка: b·h·600·s/шаг/cos α = " + N(in.ObrB) + " × " + N(in.ObrH) + " × 600 × " + N(in.StrStep) +
-         " / " + N(in.ObrStep) + " / " + cos + " = " + N(l.qnObr));
-    Line("  покрытие: вес·s/cos α = " + N(in.Pokr) + " × " + N(in.StrStep) + " / " + cos + " = " + N(l.qnPokr));
-    Line("  снег: Sр·μ·s = " + N(l.SnowCalc) + " × " + N(l.Mu) + " × " + N(in.StrStep) + " = " + N(l.qnSnow));
-    Line("  qn = " + N(l.qnStr) + " + " + N(l.qnObr) + " + " + P(l.qnPokr) + " + " + P(l.qnSnow) + " = " + N(l.qn) +
+    Line("  обрешетка: b·h·600·s/шаг/cos α = " + P(in.ObrB) + " × " + P(in.ObrH) + " × 600 × " + P(in.StrStep) +
+         " / " + P(in.ObrStep) + " / " + cos + " = " + N(l.qnObr));
+    Line("  покрытие: вес·s/cos α = " + P(in.Pokr) + " × " + P(in.StrStep) + " / " + cos + " = " + N(l.qnPokr));
+    Line("  снег: Sр·μ·s = " + P(l.SnowCalc) + " × " + P(l.Mu) + " × " + P(in.StrStep) + " = " + N(l.qnSnow));
+    Line("  qn = " + P(l.qnStr) + " + " + P(l.qnObr) + " + " + P(l.qnPokr) + " + " + P(l.qnSnow) + " = " + N(l.qn) +
          " кг/м");
     Line("Расчетные (коэффициент " + C("1.1") + " для постоянных нагрузок, γf для снега):");
     Line("  собственный вес стропильной ноги: " + P(l.qnStr) + " × " + C("1.1") + " = " + N(l.qrStr));
     Line("  обрешетка: " + P(l.qnObr) + " × " + C("1.1") + " = " + N(l.qrObr));
     Line("  покрытие: " + P(l.qnPokr) + " × " + C("1.1") + " = " + N(l.qrPokr));
     Line("  снег: " + P(l.qnSnow) + " × " + P(in.Yf) + " = " + N(l.qrSnow));
-    Line("  qr = " + N(l.qrStr) + " + " + P(l.qrObr) + " + " + P(l.qrPokr) + " + " + P(l.qrSnow) + " = " + N(l.qr) +
+    Line("  qr = " + P(l.qrStr) + " + " + P(l.qrObr) + " + " + P(l.qrPokr) + " + " + P(l.qrSnow) + " = " + N(l.qr) +
          " кг/м");
   }
 
