@@ -2,9 +2,10 @@
 //
 // Input (read with FuzzedDataProvider): an options byte (mode, separator,
 // whether to ask for the run records), then for each of the fourteen fields a
-// byte choosing its text: the main window's default, empty, raw bytes, or a
-// number written out; then the grade text likewise. Most runs thus get deep
-// into the calculation instead of failing at the first conversion.
+// byte choosing its text: the main window's default, empty, raw bytes, a
+// number written out or a boundary value; then the grade text likewise. Most
+// runs thus get deep into the calculation instead of failing at the first
+// conversion.
 //
 // Whatever the texts, the run must end in one of its three ways:
 //   - a stop exactly when a required field of the mode is empty (the first
@@ -12,12 +13,15 @@
 //     its modulus;
 //   - a TCalcError of a known kind with its exact message; a failed float
 //     conversion of the first texts is the first one in the conversion order;
-//   - a report of ten lines that match their templates, colours and weights.
+//   - a report of ten lines that match their templates, colours and weights,
+//     with the resistance of the section's size class and grade, and the same
+//     report whether or not the run's records are asked for.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,13 +101,28 @@ std::string NumberText(FuzzedDataProvider& in, const std::string& sep) {
   return text;
 }
 
+// Values at which the calculation changes course: the size class limits,
+// the slope limits of the snow factor, the 32-bit limits of the section, the
+// float range.
+constexpr const char* kBoundaries[] = {
+    "0",     "1",     "2",     "3",     "6",     "-1",         "-50",         "20",   "25",    "30",
+    "60",    "89.9",  "90",    "180",   "109",   "110",        "111",         "129",  "130",   "131",
+    "499",   "500",   "501",   "1465",  "1466",  "46340",      "46341",       "1e-30", "1e-45", "1e30",
+    "1e38",  "3.4e38", "1e39", "65535", "65536", "2147483647", "-2147483648",
+};
+
 std::string FieldText(FuzzedDataProvider& in, const std::string& fallback, const std::string& sep) {
-  switch (in.ConsumeIntegralInRange(0, 5)) {
+  switch (in.ConsumeIntegralInRange(0, 6)) {
     case 0:
     case 1: return fallback;
     case 2: return std::string();
     case 3: return in.ConsumeRandomLengthString(40);
-    default: return NumberText(in, sep);
+    case 4: return NumberText(in, sep);
+    default: {
+      std::string text = kBoundaries[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kBoundaries) - 1)];
+      if (const auto at = text.find('.'); at != std::string::npos) text.replace(at, 1, sep);
+      return text;
+    }
   }
 }
 
@@ -184,6 +203,22 @@ void CheckReport(const TReport& report, const std::string& sep, const std::strin
   if (!MatchLine(L[9].Text, {{"Расчетное сопротивление на изгиб fmd = ", 1}, {" МПа.", 0}}, sep))
     fail(9, "does not match the resistance template");
   for (const std::size_t i : {7u, 8u, 9u}) attributes(i, clWindowText, false);
+}
+
+// The resistance in use, as the report prints it, for a section in whole
+// millimetres and a grade of the table: the timber table's value times 0.8.
+std::string ExpectedResistance(std::int32_t b, std::int32_t h, const std::string& sort, const std::string& sep) {
+  const bool wide = b > 130 && h >= 130 && h <= 500;
+  const bool medium = !wide && b >= 110 && b <= 130 && h >= 110 && h <= 500;
+  static constexpr const char* kByGrade[3][3] = {
+      // wide, medium, other
+      {"12|8", "12|0", "11|2"},  // "1": 16, 15, 14
+      {"12|0", "11|2", "10|4"},  // "2": 15, 14, 13
+      {"8|8", "8|0", "6|8"},     // "3": 11, 10, 8.5
+  };
+  std::string text = kByGrade[sort[0] - '1'][wide ? 0 : medium ? 1 : 2];
+  text.replace(text.find('|'), 1, sep);
+  return text;
 }
 
 // The first conversion of the first texts (both modes, then computed loads
@@ -274,10 +309,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     if (e.Kind == ceConvert) {
-      // Only the given loads and the whole-millimetre sizes remain to convert.
-      const bool quotesGiven = givenLoads && (e.Message() == FloatMessage(texts[qn]) || e.Message() == FloatMessage(texts[qr]));
-      const bool quotesSize = (e.Message() == IntMessage(texts[StrB]) && !ParseIntText(texts[StrB])) ||
-                              (e.Message() == IntMessage(texts[StrH]) && !ParseIntText(texts[StrH]));
+      // Only the given loads (normative first) and the whole-millimetre sizes
+      // (width first) remain to convert.
+      const bool quotesGiven =
+          givenLoads && (e.Message() == FloatMessage(texts[qn]) ||
+                         (e.Message() == FloatMessage(texts[qr]) && ParseFloatText(texts[qn], separator)));
+      const bool quotesSize =
+          (e.Message() == IntMessage(texts[StrB]) && !ParseIntText(texts[StrB])) ||
+          (e.Message() == IntMessage(texts[StrH]) && !ParseIntText(texts[StrH]) && ParseIntText(texts[StrB]));
       if (!quotesGiven && !quotesSize) Fail(context() + "\nunexpected conversion error " + got);
     } else if (e.Message() != CalcErrorMessage(e.Kind) || *CalcErrorMessage(e.Kind) == '\0') {
       Fail(context() + "\nwrong message for an arithmetic fault: " + got);
@@ -306,5 +345,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fits.value_or(false)) Fail(context() + "\na report although the sizes are not whole millimetres of a section that fits");
   if (sort != "1" && sort != "2" && sort != "3") Fail(context() + "\na report for a grade outside the table");
   CheckReport(outcome.Report, sep, context());
+  const std::string resistance =
+      "Расчетное сопротивление на изгиб fmd = " +
+      ExpectedResistance(*ParseIntText(texts[StrB]), *ParseIntText(texts[StrH]), sort, sep) + " МПа.";
+  if (outcome.Report.Lines[9].Text != resistance)
+    Fail(context() + "\nexpected the resistance line " + Quoted(resistance) + ", got " +
+         Quoted(outcome.Report.Lines[9].Text));
+
+  // Asking for the records must not change the outcome.
+  if (wantRecords) {
+    const TCalcOutcome plain = RunCalculation(texts, givenLoads, sort, separator);
+    if (plain.Kind != outcome.Kind || plain.Report.Lines != outcome.Report.Lines)
+      Fail(context() + "\nthe run gives another report when it is not asked for its records");
+  }
   return 0;
 }

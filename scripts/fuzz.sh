@@ -27,7 +27,9 @@ build=build-fuzz
 # a second. The convert target expands 0xFF c n to long runs, so its inputs
 # stay short.
 declare -A max_len=([fuzz_convert]=256 [fuzz_format]=32 [fuzz_run]=1024)
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}
+# Use-after-return detection is left to the sanitizer test build: here it
+# would cost five times the executions.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=()
@@ -54,7 +56,11 @@ for t in "${targets[@]}"; do
   else
     failed+=("$t")
     echo "   FINDING in $t (log: $log, input in $findings/):" >&2
-    grep -E -A12 'kivanor fuzz check failed|ERROR: |runtime error' "$log" | head -n 40 >&2 || tail -n 40 "$log" >&2
+    if grep -q 'kivanor fuzz check failed' "$log"; then
+      sed -n '/kivanor fuzz check failed/,/^==/p' "$log" | head -n 60 >&2
+    else
+      grep -E -A15 'ERROR: |runtime error' "$log" | head -n 40 >&2 || tail -n 40 "$log" >&2
+    fi
   fi
 done
 
