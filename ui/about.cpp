@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "ui/Kivanor.h"
@@ -29,6 +30,8 @@ const char kAboutLines[] =
     "3. Модуль упругости дерева E = 8500 МПа (с учетом kmod = 0.8, E = 6800 МПа).\n"
     "4. Объемный вес древесины - 600 кг/м3.";
 
+constexpr int kMemoMargin = 1;
+
 QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEmail); }
 
 }  // namespace
@@ -44,9 +47,13 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   setWindowTitle(QStringLiteral("О программе"));
   setWindowIcon(ApplicationIcon());
   setFixedSize(s(556), s(288));
-  setFont(FittingFont({{EmailLine(), 194 - 8 - 4}, {QLatin1String(kMakerWebText), 472 - 194 - 4},
-                       {QStringLiteral("Закрыть"), 75 - 12}},
-                      s(11)));
+  std::vector<TTextRoom> rooms = {
+      {EmailLine(), s(161)}, {QLatin1String(kMakerWebText), s(135)}, {QStringLiteral("Закрыть"), s(75 - 12)}};
+  // Each memo line on one line of the box: its width less frame, margins and
+  // the cursor.
+  for (const QString& line : QString::fromUtf8(kAboutLines).split(u'\n'))
+    rooms.push_back({line, s(537) - 2 * (1 + kMemoMargin) - 4});
+  setFont(FittingFont(rooms, s(11)));
 
   Image1 = new QLabel(this);
   place(Image1, 8, 8, 120, 120);
@@ -62,6 +69,9 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Qt's wide default margin would wrap the longest line and push the last
+  // one out of the box, which has no scroll bars.
+  Memo1->document()->setDocumentMargin(kMemoMargin);
 
   Label1 = new QLabel(EmailLine(), this);
   Label1->setTextFormat(Qt::PlainText);

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 #include <memory>
 
@@ -71,6 +72,14 @@ class TAboutWindowTest : public QObject {
       QVERIFY(lines[1].endsWith(QStringLiteral("стропильная нога ")));
       QVERIFY(lines[2].endsWith(QStringLiteral("примененных в ")));
       QCOMPARE(lines[7], QStringLiteral("4. Объемный вес древесины - 600 кг/м3."));
+      // The box has no scroll bars: every line must be whole and inside it.
+      int shownLines = 0;
+      for (QTextBlock b = about->Memo1->document()->begin(); b.isValid(); b = b.next())
+        shownLines += b.layout()->lineCount();
+      QCOMPARE(shownLines, 8);
+      QTextCursor end(about->Memo1->document());
+      end.movePosition(QTextCursor::End);
+      QVERIFY(about->Memo1->viewport()->rect().contains(about->Memo1->cursorRect(end)));
       QCOMPARE(about->Label1->text(), QStringLiteral("E-mail: info@kivanor.example"));
       QCOMPARE(about->Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
       QVERIFY(about->Label4->font().underline());

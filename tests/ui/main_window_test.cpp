@@ -426,7 +426,8 @@ class TMainWindowTest : public QObject {
   }
 
   // The chosen font must let every caption fit its place: nothing clipped,
-  // nothing running into a neighbour.
+  // nothing running into a neighbour. The about window, a child of the main
+  // window, is checked along with it.
   void captionsFit() {
     const QList<QWidget*> children = Window->findChildren<QWidget*>();
     for (QLabel* label : Window->findChildren<QLabel*>()) {
