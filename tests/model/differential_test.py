@@ -87,7 +87,9 @@ HOSTILE_COMMON = [
     "99999999999999999999", "1" * 40, "0." + "0" * 60 + "1",
     "-" + "9" * 19, "1e-", "1ee5", "1e5.0", "1.e5", ".1e-5", "1.5e",
     "0e0", "-0e-0", "1e-0", "1e-5000", "0e5000", "-1e-50000", "1e-4998",
-    "1e+04999", "0e-4999",
+    "1e+04999", "0e-4999", "5\x00", "\x00", "1\x002", "abc\x00def",
+    "\x01", "3\x7f", "\u00a03", "3\u00a0", "\r3", "3\n", " " * 5000 + "3",
+    "\u2212" + "3",
 ]
 
 # Sections (width, height in mm) whose moment of inertia depends on the last
@@ -134,7 +136,7 @@ def random_sig_number(rng, sep):
 
 def mutate(rng, text, sep):
     """Inserts, deletes or replaces one character."""
-    chars = "0123456789.,eE+- $xa\t" + sep
+    chars = "0123456789.,eE+- $xa\t\x00\x01\x7f\u00a0" + sep
     if not text:
         return rng.choice(chars)
     i = rng.randrange(len(text) + 1)
