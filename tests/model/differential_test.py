@@ -103,6 +103,21 @@ UNUSUAL_SECTIONS = [
 ]
 
 
+# Whole cases for boundaries that random texts almost never reach.
+UNUSUAL_CASES = [
+    # stress exactly equal to the resistance: strength fails, ratio 1,
+    # reserve 0
+    ({"Ugol": "0", "qr": "222.8571319580078"}, True),
+    ({"Ugol": "0", "qr": "222.85714721679688"}, True),
+    # allowed deflection just below a tie of its printed digit
+    ({"A": "4.49", "Ugol": "0"}, False),
+    # given normative load zero, design load zero
+    ({"qn": "0"}, True),
+    ({"qr": "0"}, True),
+    ({"qr": "0", "qn": "0"}, True),
+]
+
+
 def fmt_number(rng, value, decimals, sep):
     text = ("%." + str(decimals) + "f") % value
     if decimals and rng.random() < 0.3:
@@ -233,6 +248,9 @@ def generate(rng, idx):
     if rng.random() < 0.04:
         b, h = rng.choice(UNUSUAL_SECTIONS)
         texts["StrB"], texts["StrH"] = str(b), str(h)
+    if rng.random() < 0.01:
+        fixed, given = rng.choice(UNUSUAL_CASES)
+        texts = {k: v.replace(".", sep) for k, v in fixed.items()}
     r = rng.random()
     if r < 0.7:
         sort = "2"
