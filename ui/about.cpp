@@ -30,7 +30,7 @@ const char kAboutLines[] =
     "3. Модуль упругости дерева E = 8500 МПа (с учетом kmod = 0.8, E = 6800 МПа).\n"
     "4. Объемный вес древесины - 600 кг/м3.";
 
-constexpr int kMemoMargin = 1;
+constexpr int kMemoMargin = 0;
 
 QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEmail); }
 
@@ -45,19 +45,18 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   };
 
   setWindowTitle(QStringLiteral("О программе"));
-  setWindowIcon(ApplicationIcon());
   setFixedSize(s(556), s(288));
   std::vector<TTextRoom> rooms = {
       {EmailLine(), s(161)}, {QLatin1String(kMakerWebText), s(135)}, {QStringLiteral("Закрыть"), s(75 - 12)}};
   // Each memo line on one line of the box: its width less frame, margins and
   // the cursor.
   for (const QString& line : QString::fromUtf8(kAboutLines).split(u'\n'))
-    rooms.push_back({line, s(537) - 2 * (1 + kMemoMargin) - 4});
+    rooms.push_back({line, s(537) - 2 * (1 + kMemoMargin) - 2});
   setFont(FittingFont(rooms, s(11)));
 
   Image1 = new QLabel(this);
   place(Image1, 8, 8, 120, 120);
-  Image1->setPixmap(RenderPicture(QStringLiteral(":/logo.svg"), QSize(s(120), s(120))));
+  Image1->setPixmap(Picture(QStringLiteral(":/logo.argb"), QSize(120, 120), QSize(s(120), s(120))));
 
   Memo1 = new QPlainTextEdit(this);
   place(Memo1, 8, 136, 537, 113);

@@ -3,9 +3,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QWidget>
 #include <algorithm>
 
@@ -59,21 +60,21 @@ QFont FittingFont(const std::vector<TTextRoom>& texts, int pixelSize) {
   return FontOf(narrowest, size);
 }
 
-QPixmap RenderPicture(const QString& resource, QSize size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QSvgRenderer renderer(resource);
-  QPainter painter(&picture);
-  renderer.render(&painter);
-  return picture;
+QPixmap Picture(const QString& resource, QSize size) {
+  const QResource raw(resource);
+  QImage image(raw.data(), size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
+  if (raw.compressionAlgorithm() != QResource::NoCompression || raw.size() != image.sizeInBytes())
+    return QPixmap();
+  return QPixmap::fromImage(image);
 }
 
-QIcon ApplicationIcon() {
-  QIcon icon;
-  for (int side : {16, 24, 32, 48, 64, 128})
-    icon.addPixmap(RenderPicture(QStringLiteral(":/kivanor.svg"), QSize(side, side)));
-  return icon;
+QPixmap Picture(const QString& resource, QSize size, QSize shown) {
+  const QPixmap picture = Picture(resource, size);
+  if (size == shown || picture.isNull()) return picture;
+  return picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+QIcon ApplicationIcon() { return QIcon(Picture(QStringLiteral(":/kivanor.argb"), QSize(32, 32))); }
 
 void CentreOnScreen(QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -26,10 +26,14 @@ struct TTextRoom {
 // pixels, at which the texts fit.
 QFont FittingFont(const std::vector<TTextRoom>& texts, int pixelSize = 11);
 
-// A picture of the resources drawn at `size` on a transparent ground.
-QPixmap RenderPicture(const QString& resource, QSize size);
+// A picture of the resources: raw pixels of the given size on a transparent
+// ground (see render_pictures.cpp); a null pixmap if the size is wrong. The
+// second form scales it to `shown`, for a window scaled to the screen.
+QPixmap Picture(const QString& resource, QSize size);
+QPixmap Picture(const QString& resource, QSize size, QSize shown);
 
-// The application icon at the sizes desktops ask for.
+// The application icon. Set once on the application; both windows take it
+// from there.
 QIcon ApplicationIcon();
 
 // Moves a top-level window, not yet shown, so that its client area is centred

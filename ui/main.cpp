@@ -123,7 +123,6 @@ void SetBeep(TBeep beep) { CurrentBeep = beep; }
 
 TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
-  setWindowIcon(ApplicationIcon());
   setFixedSize(650, 415);
   // Children take the font when they are made, so the captions size to it.
   setFont(FittingFont(TextRooms()));
@@ -137,7 +136,7 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   Panel1->setLineWidth(1);
   Image1 = new QLabel(Panel1);
   Image1->setGeometry(0, 0, 245, 218);
-  Image1->setPixmap(RenderPicture(QStringLiteral(":/scheme.svg"), QSize(245, 218)));
+  Image1->setPixmap(Picture(QStringLiteral(":/scheme.argb"), QSize(245, 218)));
 
   Button2 = new QPushButton(QString::fromUtf8(kAboutText), this);
   Button2->setGeometry(8, 240, 97, 25);

@@ -80,6 +80,7 @@ class TAboutWindowTest : public QObject {
       QTextCursor end(about->Memo1->document());
       end.movePosition(QTextCursor::End);
       QVERIFY(about->Memo1->viewport()->rect().contains(about->Memo1->cursorRect(end)));
+      QCOMPARE(about->Image1->pixmap().size(), QSize(120, 120));
       QCOMPARE(about->Label1->text(), QStringLiteral("E-mail: info@kivanor.example"));
       QCOMPARE(about->Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
       QVERIFY(about->Label4->font().underline());

@@ -154,6 +154,9 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Window->CBSort->currentText(), QStringLiteral("2"));
     QVERIFY(Window->Report->toPlainText().isEmpty());
     QVERIFY(!Window->LEqr->isEnabled() && !Window->LEqn->isEnabled());
+    // The pictures are compiled in as raw pixels: a packaging fault shows here.
+    QCOMPARE(Window->Image1->pixmap().size(), QSize(245, 218));
+    QVERIFY(!QApplication::windowIcon().isNull());
   }
 
   void formCreateWritesSeparator_data() {
