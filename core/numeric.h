@@ -37,9 +37,13 @@ enum TCalcErrorKind {
 class TCalcError : public std::runtime_error {
  public:
   TCalcError(TCalcErrorKind kind, const std::string& message)
-      : std::runtime_error(message), Kind(kind) {}
+      : std::runtime_error(message), Kind(kind), message_(message) {}
   TCalcErrorKind Kind;
-  std::string Message() const { return what(); }
+  // The whole message; what() would stop at a NUL typed into a field.
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // The one place a calculation error is thrown from. For ceConvert the caller

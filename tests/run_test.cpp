@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "'b' is not a valid floating point value"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
+TEST(Run, MessagesQuoteTextsWithANulWhole) {
+  const std::string text("abc\0def", 7);
+  EXPECT_EQ(test::RunError(With(Defaults(), A, text)).Message(), "'" + text + "' is not a valid floating point value");
+}
+
 TEST(Run, BlankBeforeWidthPassesBothConversions) {
   EXPECT_EQ(test::RunRecords(With(Defaults(), StrB, " 12")).Input.StrBmm, 12);
 }
