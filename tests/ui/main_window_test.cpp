@@ -373,6 +373,7 @@ class TMainWindowTest : public QObject {
     QVERIFY(box.Shown);
     QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
     QCOMPARE(box.Text, message);
+    QVERIFY(box.PlainText);
     QCOMPARE(box.Icon, QMessageBox::Critical);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(Window->Report->toHtml(), report);

@@ -91,6 +91,7 @@ TSeenBox AnswerBox(const std::function<void()>& action, TAnswer answer) {
     seen.Shown = true;
     seen.Title = box->windowTitle();
     seen.Text = box->text();
+    seen.PlainText = box->textFormat() == Qt::PlainText;
     seen.Icon = box->icon();
     const QList<QAbstractButton*> buttons = box->buttons();
     for (QAbstractButton* b : buttons) seen.Buttons << b->text();

@@ -33,6 +33,7 @@ struct TSeenBox {
   bool Shown = false;
   QString Title;
   QString Text;
+  bool PlainText = false;  // shown literally, never read as markup
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   QStringList Buttons;
   bool OnlyButtonIsDefault = false;
