@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine
+  hyperfine time
   python3-numpy
 )
 
