@@ -8,7 +8,8 @@
 //
 // The text must have a shape of number_form.h, and read back it must lie
 // within half a unit of its last kept digit of the value, plus the first
-// rounding to 18 significant digits.
+// rounding to 18 significant digits; a tie goes away from zero.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -114,6 +115,18 @@ void CheckFormat(long double value, int places, TDecimalSeparator separator) {
   const long double error = std::fabs(back - value);
   if (!(error <= allowed))
     fail("reads back as " + ValueImage(back) + ", off by " + ValueImage(error) + ", more than " + ValueImage(allowed));
+
+  // Both neighbours are within half a unit of a tie: it must go away from
+  // zero. The C library gives the 18 significant digits ("d.ddd...e±x").
+  if (value == 0) return;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+  const std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 17);
+  const long kept = std::min(std::atol(buffer + 20) + 1 + places, 7L);  // E + places, at most 7
+  if (kept < 0 || kept >= 18 || digits[static_cast<std::size_t>(kept)] != '5' ||
+      digits.find_first_not_of('0', static_cast<std::size_t>(kept) + 1) != std::string::npos)
+    return;
+  if (!(std::fabs(back) > std::fabs(value))) fail("a tie at " + std::string(buffer) + " not rounded away from zero");
 }
 
 }  // namespace
