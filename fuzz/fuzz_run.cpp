@@ -1,11 +1,11 @@
 // RunCalculation on arbitrary field texts, mode and grade.
 //
 // Input (read with FuzzedDataProvider): an options byte (mode, separator,
-// whether to ask for the run records), then for each of the fourteen fields a
-// byte choosing its text: the main window's default, empty, raw bytes, a
-// number written out or a boundary value; then the grade text likewise. Most
-// runs thus get deep into the calculation instead of failing at the first
-// conversion.
+// whether to ask for the run records, whether to fill the other mode's fields
+// with a non-number), then for each of the fourteen fields a byte choosing
+// its text: the main window's default, empty, raw bytes, a number written out
+// or a boundary value; then the grade text likewise. Most runs thus get deep
+// into the calculation instead of failing at the first conversion.
 //
 // Whatever the texts, the run must end in one of its three ways:
 //   - a stop exactly when a required field of the mode is empty (the first
@@ -15,7 +15,8 @@
 //     conversion of the first texts is the first one in the conversion order;
 //   - a report of ten lines that match their templates, colours and weights,
 //     with the resistance of the section's size class and grade, and the same
-//     report whether or not the run's records are asked for.
+//     report whether or not the run's records are asked for;
+//   - the same end whatever the fields of the other mode hold.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -259,6 +260,20 @@ std::optional<bool> SectionFits(const TInputTexts& texts) {
   return bhh >= INT32_MIN && bhh <= INT32_MAX;
 }
 
+// How a run ended, as one comparable text.
+std::string Summary(const TInputTexts& texts, bool givenLoads, std::string_view sort, TDecimalSeparator sep) {
+  try {
+    const TCalcOutcome o = RunCalculation(texts, givenLoads, sort, sep);
+    if (o.Kind == ocStop) return "stop " + o.Message + " at " + FieldName(o.Field);
+    std::string out = "report";
+    for (const TReportLine& l : o.Report.Lines)
+      out += "\n  [" + std::string(ReportColourName(l.Colour)) + (l.Bold ? ", bold] " : "] ") + l.Text;
+    return out;
+  } catch (const TCalcError& e) {
+    return std::string("error ") + CalcErrorKindName(e.Kind) + " " + e.Message();
+  }
+}
+
 std::string Context(const TInputTexts& texts, bool givenLoads, std::string_view sort, const std::string& sep) {
   std::string out = std::string("RunCalculation with ") + (givenLoads ? "given loads" : "computed loads") +
                     ", separator " + Quoted(sep) + ", grade " + Quoted(sort);
@@ -278,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool givenLoads = options & 1;
   const TDecimalSeparator separator = (options & 2) ? U',' : U'.';
   const bool wantRecords = options & 4;
+  const bool otherModeGarbage = options & 8;
   const std::string sep = EncodeUtf8(separator);
 
   const TInputTexts defaults = DefaultInputTexts(separator);
@@ -292,6 +308,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const auto context = [&] { return Context(texts, givenLoads, sort, sep); };
+
+  // Fields of the other mode are read by nothing: a text that is no number
+  // there must leave the run as it was.
+  if (otherModeGarbage) {
+    TInputTexts other = texts;
+    const auto unused = givenLoads ? std::initializer_list<TInputField>{ObrB, ObrH, ObrStep, Pokr, Snow, Yf}
+                                   : std::initializer_list<TInputField>{qr, qn};
+    for (const TInputField f : unused) other[f] = "?";
+    const std::string before = Summary(texts, givenLoads, sort, separator);
+    const std::string after = Summary(other, givenLoads, sort, separator);
+    if (before != after)
+      Fail(context() + "\nthe other mode's fields changed the run from\n" + before + "\nto\n" + after);
+  }
   const std::optional<TStopText> stop = ExpectedStop(texts, givenLoads);
   const std::optional<TCalcError> conversion = stop ? std::nullopt : FirstConversionError(texts, givenLoads, separator);
 
