@@ -1,13 +1,13 @@
 // Tests of the real kivanor-check binary: exit statuses, JSON, batches.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "checker_process.h"
 
 namespace {
 
@@ -16,18 +16,10 @@ struct TRun {
   std::string out;
 };
 
-// Runs the checker through the shell with stdin from `input`; stderr joins stdout.
+// Runs the checker with stdin from `input`; stderr joins stdout.
 TRun Check(const std::string& arguments, const std::string& input = "") {
-  const std::string inputFile = testing::TempDir() + "kivanor_check_input.txt";
-  std::ofstream(inputFile, std::ios::binary) << input;
-  const std::string command =
-      "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " < '" + inputFile + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
+  auto run = kivanor_test::RunChecker(arguments, input, kivanor_test::TStandardError::IntoOut);
+  return {run.Status, std::move(run.Out)};
 }
 
 TEST(CheckCli, ExitStatuses) {

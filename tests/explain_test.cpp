@@ -2,40 +2,25 @@
 // value of the run, checked against the same run's --json.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "checker_process.h"
 #include "cli/explain.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct TRun {
-  int Status;
-  std::string Out, Err;
-};
+using TRun = kivanor_test::TCheckerRun;
 
-TRun Check(const std::string& arguments) {
-  const std::string errFile = testing::TempDir() + "kivanor_explain_err.txt";
-  const std::string command = "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " 2>'" + errFile + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  std::stringstream err;
-  err << std::ifstream(errFile).rdbuf();
-  return {WEXITSTATUS(status), out, err.str()};
-}
+TRun Check(const std::string& arguments) { return kivanor_test::RunChecker(arguments); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -2,7 +2,6 @@
 // the same sections.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,25 +11,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "checker_process.h"
 #include "cli/find_section.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct TRun {
-  int Status;
-  std::string Out;
-};
+using TRun = kivanor_test::TCheckerRun;
 
 TRun Check(const std::string& arguments) {
-  const std::string command = "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
+  return kivanor_test::RunChecker(arguments, "", kivanor_test::TStandardError::Discard);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
