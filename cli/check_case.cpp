@@ -214,6 +214,17 @@ void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
       w.Key("values"), WriteValues(w, result.Records);
       break;
     case TCheckEnd::Stop:
+    case TCheckEnd::Error:
+      WriteStopOrErrorMembers(w, result);
+      break;
+  }
+}
+
+void WriteStopOrErrorMembers(TJsonWriter& w, const TCheckResult& result) {
+  switch (result.End) {
+    case TCheckEnd::Report:
+      break;
+    case TCheckEnd::Stop:
       w.Key("outcome"), w.String("stop");
       w.Key("message"), w.String(result.Outcome.Message);
       w.Key("field"), w.String(FieldName(result.Outcome.Field));

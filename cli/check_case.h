@@ -88,6 +88,9 @@ class TJsonWriter {
 // The members of one run's JSON object: outcome, then message and field or
 // error kind, or the report lines and the run's values.
 void WriteResultMembers(TJsonWriter& writer, const TCheckResult& result);
+// Only "outcome", "message" and "field" or "error_kind" of a run that stopped
+// or failed; nothing for a report.
+void WriteStopOrErrorMembers(TJsonWriter& writer, const TCheckResult& result);
 // The JSON object of one run, as text and parsed.
 std::string ResultJsonText(const TCheckResult& result);
 Json ResultJson(const TCheckResult& result);

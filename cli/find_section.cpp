@@ -141,14 +141,8 @@ std::string SectionSearchJsonText(const TSectionSearch& search) {
         break;
       }
       case TCheckEnd::Stop:
-        w.Key("outcome"), w.String("stop");
-        w.Key("message"), w.String(r.Outcome.Message);
-        w.Key("field"), w.String(FieldName(r.Outcome.Field));
-        break;
       case TCheckEnd::Error:
-        w.Key("outcome"), w.String("error");
-        w.Key("message"), w.String(r.Error->Message());
-        w.Key("error_kind"), w.String(CalcErrorKindName(r.Error->Kind));
+        WriteStopOrErrorMembers(w, r);
         break;
     }
     w.Key("passes"), w.Bool(c.Passes());
