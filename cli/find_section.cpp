@@ -45,8 +45,20 @@ TSectionSearch FindSection(const TCheckCase& base, const std::vector<std::string
     return std::forward_as_tuple(a.Size.Area(), a.Sort, a.Size.B) <
            std::forward_as_tuple(b.Size.Area(), b.Sort, b.Size.B);
   });
-  for (std::size_t i = 0; i < search.Candidates.size() && !search.Lightest; ++i)
-    if (search.Candidates[i].Passes()) search.Lightest = i;
+  // The lightest passing section; of equal weight, the lowest grade that
+  // passes (grade 1 is the best timber), so the designer orders no better
+  // timber than the rafter needs.
+  for (std::size_t i = 0; i < search.Candidates.size(); ++i) {
+    const TCandidate& c = search.Candidates[i];
+    if (!c.Passes()) continue;
+    if (!search.Lightest) {
+      search.Lightest = i;
+      continue;
+    }
+    const TCandidate& best = search.Candidates[*search.Lightest];
+    if (c.Size.Area() != best.Size.Area()) break;
+    if (c.Sort > best.Sort) search.Lightest = i;
+  }
   return search;
 }
 

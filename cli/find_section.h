@@ -40,7 +40,8 @@ struct TSectionSearch {
   // Sorted by area, then grade, then thickness; stopped and failed runs
   // included.
   std::vector<TCandidate> Candidates;
-  // Index of the first candidate that passes both checks.
+  // The candidate chosen: of least area among those that pass both checks,
+  // and of those the lowest grade (the greatest grade text).
   std::optional<std::size_t> Lightest;
 };
 

@@ -138,7 +138,16 @@ TEST(FindSectionCli, AllGradesAndGivenLoads) {
   EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 106}, {"2", 106}, {"3", 106}}));
   const std::size_t lightest = LightestIndex(all);
   for (std::size_t i = 0; i <= lightest; i += (i + 7 < lightest ? 7 : 1)) ExpectSameAsSingleCheck(all[i], "");
-  for (std::size_t i = 0; i < lightest; ++i) EXPECT_FALSE(all[i]["passes"]) << Section(all[i]);
+  // Every lighter section fails; of the same weight, no lower grade passes.
+  const json& chosen = all[lightest];
+  EXPECT_EQ(chosen["sort"], "2") << Section(chosen);
+  for (const json& c : all) {
+    const bool lighter = c["area"] < chosen["area"];
+    const bool sameWeightLowerGrade = c["area"] == chosen["area"] && c["sort"] > chosen["sort"];
+    if (lighter || sameWeightLowerGrade) {
+      EXPECT_FALSE(c["passes"]) << Section(c) << ", grade " << c["sort"];
+    }
+  }
 
   // With given loads the self weight no longer changes with the section.
   const json given = json::parse(Check("--find-section --json --given-loads").Out);
