@@ -48,7 +48,7 @@ std::string WithFullStop(const std::string& message);
 // it gives none.
 TDecimalSeparator LocaleDecimalSeparator();
 
-// The first character of a UTF-8 text when the text is exactly one character.
+// The character of a text that is exactly one well-formed UTF-8 character.
 std::optional<char32_t> SingleCharacter(const std::string& text);
 
 // An extended value as a string of 21 significant digits in exponent form.

@@ -27,6 +27,9 @@ TEST(CheckCli, ExitStatuses) {
   EXPECT_EQ(Check("StrH=200").status, 0);                 // both pass
   EXPECT_EQ(Check("Nope=1").status, 2);                   // unknown field
   EXPECT_EQ(Check("--frobnicate").status, 2);             // unknown option
+  EXPECT_EQ(Check("--separator=ab").status, 2);           // two characters
+  EXPECT_EQ(Check("--separator='\xED\xA0\x80'").status, 2);  // a surrogate is no character
+  EXPECT_EQ(Check("--separator='\xD9\xAB'").status, 1);      // Arabic separator, two bytes
   EXPECT_EQ(Check("A=").status, 3);                       // stop
   EXPECT_EQ(Check("StrB=50.5").status, 4);                // calculation error
 }
