@@ -5,6 +5,12 @@
 
 namespace kivanor::cli {
 
+TInputTexts TBatchDefaults::TextsWith(TDecimalSeparator separator) const {
+  TInputTexts texts = DefaultInputTexts(separator);
+  for (const auto& [field, text] : FieldTexts) texts[field] = text;
+  return texts;
+}
+
 TBatchCase ParseBatchLine(const std::string& line, const TBatchDefaults& defaults) {
   TBatchCase result;
   const Json parsed = Json::parse(line, nullptr, false);
@@ -40,8 +46,7 @@ TBatchCase ParseBatchLine(const std::string& line, const TBatchDefaults& default
     }
   }
 
-  check.Texts = DefaultInputTexts(check.Separator);
-  for (const auto& [field, text] : defaults.FieldTexts) check.Texts[field] = text;
+  check.Texts = defaults.TextsWith(check.Separator);
 
   if (const auto texts = parsed.find("texts"); texts != parsed.end()) {
     if (!texts->is_object()) return result.Invalid = "\"texts\" must be an object of FIELD: TEXT", result;

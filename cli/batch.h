@@ -18,6 +18,9 @@ struct TBatchDefaults {
   std::string Sort = "2";
   TDecimalSeparator Separator = U'.';
   std::vector<std::pair<TInputField, std::string>> FieldTexts;
+
+  // The default texts written with `separator`, overlaid with FieldTexts.
+  TInputTexts TextsWith(TDecimalSeparator separator) const;
 };
 
 // A case line: {"id": any, "texts": {FIELD: TEXT}, "given_loads": bool,

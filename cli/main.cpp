@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
   check.GivenLoads = givenLoads;
   check.Sort = sort;
   check.Separator = separator;
-  check.Texts = DefaultInputTexts(separator);
-  for (const auto& [field, text] : defaults.FieldTexts) check.Texts[field] = text;
+  check.Texts = defaults.TextsWith(separator);
 
   const bool colour = colourMode == "always" || (colourMode == "auto" && isatty(STDOUT_FILENO));
   if (findSection) return PrintSectionSearch(check, json, colour);
