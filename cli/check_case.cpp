@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 namespace kivanor::cli {
@@ -121,11 +122,23 @@ void TJsonWriter::String(std::string_view text) {
   }
 }
 
-void TJsonWriter::Float(float value) {
+namespace {
+
+template <typename T>
+void WriteShortestNumber(rapidjson::Writer<rapidjson::StringBuffer>& writer, T value) {
+  if (!std::isfinite(value)) {
+    writer.Null();
+    return;
+  }
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  writer_.RawValue(buffer, static_cast<std::size_t>(end - buffer), rapidjson::kNumberType);
+  writer.RawValue(buffer, static_cast<std::size_t>(end - buffer), rapidjson::kNumberType);
 }
+
+}  // namespace
+
+void TJsonWriter::Float(float value) { WriteShortestNumber(writer_, value); }
+void TJsonWriter::Double(double value) { WriteShortestNumber(writer_, value); }
 
 namespace {
 

@@ -58,8 +58,9 @@ std::string ExtendedText(Ext value);
 // U+FFFD, so that JSON output stays valid whatever the user typed.
 std::string ValidUtf8(std::string_view text);
 
-// A streaming JSON writer: floats as the shortest decimal that reads back to
-// the same 32-bit float, strings made valid UTF-8.
+// A streaming JSON writer: numbers as the shortest decimal that reads back to
+// the same float or double (null for a non-number or an infinity, which JSON
+// cannot write), strings made valid UTF-8.
 class TJsonWriter {
  public:
   TJsonWriter() : writer_(buffer_) {}
@@ -70,6 +71,7 @@ class TJsonWriter {
   void Key(const char* key) { writer_.Key(key); }
   void String(std::string_view text);
   void Float(float value);
+  void Double(double value);
   void Int(std::int64_t value) { writer_.Int64(value); }
   void Bool(bool value) { writer_.Bool(value); }
   // A value that is already JSON text.

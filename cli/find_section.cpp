@@ -1,7 +1,6 @@
 #include "cli/find_section.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <tuple>
 
@@ -140,14 +139,7 @@ std::string SectionSearchJsonText(const TSectionSearch& search) {
         const TSectionResult& s = r.Records.Section;
         w.Key("outcome"), w.String("report");
         w.Key("sigma_ratio"), w.Float(s.Ratio.raw());
-        w.Key("deflection_ratio");
-        const double deflection = static_cast<double>(DeflectionRatio(s));
-        if (std::isfinite(deflection)) {
-          char buffer[32];
-          w.Raw({buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, deflection).ptr - buffer)});
-        } else {
-          w.Raw("null");
-        }
+        w.Key("deflection_ratio"), w.Double(static_cast<double>(DeflectionRatio(s)));
         w.Key("strength_ok"), w.Bool(s.StrengthOk);
         w.Key("deflection_ok"), w.Bool(s.DeflectionOk);
         break;
