@@ -28,11 +28,6 @@ TExitStatus ExitStatusOf(const TCheckResult& result) {
   return exError;
 }
 
-std::string WithFullStop(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
-}
-
 namespace {
 
 struct TUtf8Character {

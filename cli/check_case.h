@@ -40,10 +40,6 @@ enum TExitStatus { exPass = 0, exFail = 1, exUsage = 2, exStop = 3, exError = 4 
 TCheckResult RunCheck(const TCheckCase& check);
 TExitStatus ExitStatusOf(const TCheckResult& result);
 
-// The error text as the error box shows it: a full stop is appended when the
-// last character sorts after the full stop.
-std::string WithFullStop(const std::string& message);
-
 // The decimal separator of the user's locale (LC_NUMERIC), a full stop where
 // it gives none.
 TDecimalSeparator LocaleDecimalSeparator();

@@ -28,6 +28,11 @@ const char* CalcErrorKindName(TCalcErrorKind kind) {
   return "";
 }
 
+std::string WithFullStop(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
 F32 Store(Ext value) {
   const float rounded = static_cast<float>(value);
   if (std::isinf(rounded)) RaiseCalcError(ceOverflow);

@@ -55,6 +55,11 @@ class TCalcError : public std::runtime_error {
 const char* CalcErrorMessage(TCalcErrorKind kind);
 const char* CalcErrorKindName(TCalcErrorKind kind);
 
+// A message as the error box shows it: a full stop is appended unless the
+// text is empty or already ends in a character at or below the full stop
+// (blank, '!', '\'', ')', ',', '-', '.'). Every non-ASCII character sorts after it.
+std::string WithFullStop(const std::string& message);
+
 // A stored 32-bit float.
 class F32 {
  public:

@@ -51,8 +51,7 @@ bool TKivanorApplication::event(QEvent* event) {
 }
 
 QString ErrorText(const QString& message) {
-  if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
-  return message;
+  return QString::fromStdString(WithFullStop(message.toStdString()));
 }
 
 void ShowError(const QString& message) {

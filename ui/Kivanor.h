@@ -36,9 +36,7 @@ class TKivanorApplication : public QApplication {
   bool event(QEvent* event) override;
 };
 
-// The message as the error box shows it: a full stop is appended unless the
-// text is empty or already ends in a character at or below the full stop
-// (blank, '!', '\'', ')', ',', '-', '.').
+// The message as the error box shows it (WithFullStop).
 QString ErrorText(const QString& message);
 
 // The error box: modal, captioned with the application title, stop icon, one
