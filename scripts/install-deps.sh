@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time
   python3-numpy
+  help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
 
 missing=()
