@@ -84,7 +84,11 @@ apt-get remove "${apt_options[@]}" kivanor
 for f in "${files[@]}"; do
   [[ ! -e $f && ! -L $f ]] || fail "$f is left after apt-get remove"
 done
-apt-get purge "${apt_options[@]}" kivanor
+# A package without configuration files is purged by remove already; apt
+# then no longer knows it.
+if [[ $(dpkg-query -W -f='${db:Status-Status}' kivanor 2>/dev/null) == config-files ]]; then
+  apt-get purge "${apt_options[@]}" kivanor
+fi
 [[ $(dpkg-query -W -f='${db:Status-Status}' kivanor 2>/dev/null || echo not-installed) == not-installed ]] ||
   fail "dpkg still knows kivanor after purge"
 for d in /usr/share/doc/kivanor /usr/share/bash-completion/completions/kivanor-check; do
