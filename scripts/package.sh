@@ -15,6 +15,10 @@ debs=("$build_dir"/kivanor_*.deb)
 ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || { echo "package.sh: cpack made no single kivanor package" >&2; exit 1; }
 deb=${debs[0]}
 
+# Internal programs (tests, benchmarks, fuzzers, probes, build tools) stay out.
+internal=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '(_test|bench|fuzz|probe|render|bare_window)[^/]*$' || true)
+[[ -z $internal ]] || { echo "package.sh: internal programs in the package: $internal" >&2; exit 1; }
+
 # Errors fail the build; warnings and notes are shown. The warnings kept on
 # purpose are overridden, with the reason, in packaging/lintian-overrides.
 echo "== lintian $deb"
