@@ -40,8 +40,9 @@ step "apt-get install $deb"
 # Minimal images keep manual pages out (dpkg path-exclude); this package's are
 # let in so that the test can read them.
 apt-get install "${apt_options[@]}" -o DPkg::Options::=--path-include='/usr/share/man/man1/kivanor*' "$deb"
+# Minimal images leave out documentation and lintian data (path-exclude).
 for f in "${files[@]}"; do
-  [[ -e $f || $f == /usr/share/doc/* ]] || fail "$f was not installed"
+  [[ -e $f || $f == /usr/share/doc/* || $f == /usr/share/lintian/* ]] || fail "$f was not installed"
 done
 
 step "/usr/bin/kivanor-check"
