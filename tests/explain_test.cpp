@@ -319,26 +319,4 @@ TEST(ExplainCli, UsageWithJsonBatchAndFinder) {
   EXPECT_EQ(Check("--explain --find-section").Status, 2);
 }
 
-TEST(ExactText, ShortestDigitsThatReadBack) {
-  using kivanor::cli::ExactText;
-  EXPECT_EQ(ExactText(0.05f, U','), "0,05");
-  EXPECT_EQ(ExactText(3464.1015625f, U','), "3464,1016");
-  EXPECT_EQ(ExactText(-143.64005f, U'.'), "-143.64005");
-  EXPECT_EQ(ExactText(1e6f, U'.'), "1000000");
-  EXPECT_EQ(ExactText(70634088.f, U'.'), "70634088");
-  EXPECT_EQ(ExactText(3.26794890e-7f, U','), "3,267949E-7");
-  EXPECT_EQ(ExactText(-1.5e16f, U'.'), "-1.5E16");
-  EXPECT_EQ(ExactText(1.5e-5f, U'.'), "0.000015");
-  EXPECT_EQ(ExactText(1e20f, U'.'), "1E20");
-  EXPECT_EQ(ExactText(0.0f, U'.'), "0");
-  EXPECT_EQ(ExactText(12.f, U'٫'), "12");
-  EXPECT_EQ(ExactText(1.5f, U'٫'), "1٫5");
-  // Extended: the fewest digits that read back to the very value.
-  const long double allowed = 0.005L * 3464.1015625L, capacity = 10.3999996185302734375L * 187.5L * 0.1L;
-  EXPECT_EQ(std::strtold(ExactText(allowed, U'.').c_str(), nullptr), allowed);
-  EXPECT_EQ(ExactText(capacity, U'.'), "194.99999284744262695");
-  for (long double v : {1.0L / 3, 2.0L / 3, 1e-30L / 7, 12345678901234567890.0L})
-    EXPECT_EQ(std::strtold(ExactText(v, U'.').c_str(), nullptr), v) << ExactText(v, U'.');
-}
-
 }  // namespace

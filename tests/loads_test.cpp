@@ -34,7 +34,8 @@ TEST_P(LoadsBySlope, MatchTheStoredFloats) {
   input.Pokr = ConvertFloat(texts[Pokr], U',');
   input.Snow = ConvertFloat(texts[Snow], U',');
   input.Yf = ConvertFloat(texts[Yf], U',');
-  const TLoadSet loads = AssembleLoads(input, texts, U',');
+  input.GivenLoads = false;
+  const TLoadSet loads = AssembleLoads(input);
   EXPECT_EQ(loads.Mu.raw(), c.Mu);
   EXPECT_EQ(loads.SnowCalc.raw(), c.SnowCalc);
   EXPECT_EQ(loads.CosUgol.raw(), c.CosUgol);

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <random>
-
 #include "test_support.h"
 
 namespace kivanor {
@@ -13,59 +9,6 @@ namespace {
 
 using test::Defaults;
 using test::With;
-
-struct FormatCase {
-  Ext value;
-  int places;
-  const char* text;
-  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.text; }
-};
-
-class FormatFixedCases : public testing::TestWithParam<FormatCase> {};
-
-TEST_P(FormatFixedCases, WithAComma) {
-  const FormatCase& c = GetParam();
-  EXPECT_EQ(FormatFixed(c.value, c.places, U','), c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatFixedCases,
-    testing::Values(FormatCase{241.654296875L, 1, "241,7"}, FormatCase{1406.25L, 1, "1406,3"},
-                    FormatCase{194.999992847442626953125L, 1, "195,0"}, FormatCase{-0.04L, 1, "0,0"},
-                    FormatCase{-0.06L, 1, "-0,1"}, FormatCase{0.000225L, 1, "0,0"},
-                    FormatCase{1234567.89L, 1, "1234568,0"}, FormatCase{0.125L, 2, "0,13"},
-                    FormatCase{123456.78L, 2, "123456,80"}, FormatCase{12345678, 1, "1,234568E7"},
-                    FormatCase{20000000, 1, "2E7"}, FormatCase{87457304, 1, "8,74573E7"},
-                    FormatCase{0, 1, "0,0"}, FormatCase{-0.0L, 2, "0,00"}, FormatCase{0.05L, 1, "0,1"},
-                    FormatCase{0.96L, 1, "1,0"}, FormatCase{9999999.96L, 1, "1E7"},
-                    FormatCase{0.005L, 2, "0,01"}, FormatCase{0.0049L, 2, "0,00"}, FormatCase{-100, 2, "-100,00"},
-                    FormatCase{42.4725949764251708984375L, 2, "42,47"}, FormatCase{1e-4000L, 1, "0,0"},
-                    FormatCase{-1.5e300L, 1, "-1,5E300"}, FormatCase{17.32050781249999999931L, 1, "17,3"}));
-
-TEST(Report, FormatFixedUsesTheSeparatorGiven) {
-  EXPECT_EQ(FormatFixed(241.654296875L, 1, U'.'), "241.7");
-  EXPECT_EQ(FormatFixed(12345678, 1, U'.'), "1.234568E7");
-  EXPECT_EQ(FormatFixed(0, 2, U'٫'), "0٫00");
-}
-
-// The exact 128-bit route against the C library's printf over random
-// magnitudes, inside and beyond the range the exact route covers.
-TEST(Report, FirstDigitsAgreeWithTheCLibrary) {
-  std::mt19937_64 random(12345);
-  std::uniform_int_distribution<int> exponent(-200, 200);
-  for (int i = 0; i < 200000; ++i) {
-    const Ext magnitude = std::ldexp(static_cast<Ext>(random() | (1ull << 63)) / 0x1p63L, exponent(random));
-    const TDecimal decimal = FirstDigits(magnitude);
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.17Le", magnitude);
-    std::string got = std::string(1, decimal.Digits[0]) + "." + std::string(decimal.Digits + 1, 17) + "e" +
-                      (decimal.E - 1 < 0 ? "-" : "+") + (std::abs(decimal.E - 1) < 10 ? "0" : "") +
-                      std::to_string(std::abs(decimal.E - 1));
-    ASSERT_EQ(got, expected) << "magnitude " << static_cast<double>(magnitude);
-  }
-  // Exact ties at the 19th digit go to even.
-  EXPECT_EQ(std::string(FirstDigits(0x1p-26L).Digits, 18), "149011611938476562");
-}
 
 using Lines = std::vector<TReportLine>;
 

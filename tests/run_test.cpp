@@ -15,7 +15,8 @@ TEST(Run, DefaultsGiveAReportWithTheExpectedLoads) {
   const TCalcOutcome outcome = RunCalculation(Defaults(), false, "2", U',', &run);
   EXPECT_EQ(outcome.Kind, ocReport);
   EXPECT_EQ(outcome.Report.Lines.size(), 10u);
-  EXPECT_EQ(run.Reached, rsReport);
+  EXPECT_EQ(run.Reached, stReport);
+  EXPECT_EQ(run.Step, stReport);
   EXPECT_EQ(run.Loads.qn.raw(), 180.93951416015625f);
   EXPECT_EQ(run.Loads.qr.raw(), 276.17633056640625f);
 }
@@ -87,13 +88,15 @@ TEST(Run, BlankBeforeWidthPassesBothConversions) {
 TEST(Run, RecordsShowHowFarAFailedRunGot) {
   TRunRecords run;
   EXPECT_THROW(RunCalculation(With(Defaults(), StrB, "50,5"), false, "2", U',', &run), TCalcError);
-  EXPECT_EQ(run.Reached, rsBeam);
+  EXPECT_EQ(run.Reached, stBeam);
+  EXPECT_EQ(run.Step, stSectionSizes);
   EXPECT_GT(run.Beam.M.raw(), 0.0f);
   EXPECT_EQ(run.Input.StrBmm, 0);
 
   const TCalcOutcome stop = RunCalculation(With(Defaults(), A, ""), false, "2", U',', &run);
   EXPECT_EQ(stop.Kind, ocStop);
-  EXPECT_EQ(run.Reached, rsNothing);
+  EXPECT_EQ(run.Reached, stNone);
+  EXPECT_EQ(run.Step, stRequired);
 }
 
 TEST(Run, HostileTextsEndInOneOfThreeWays) {

@@ -109,7 +109,7 @@ TEST(TwoSpan, RootSlotsAreSharedAndStartAtZero) {
     RunCalculation(texts, false, "2", U',', &run);
   } catch (const TCalcError&) {
   }
-  ASSERT_GE(run.Reached, rsSpans);
+  ASSERT_GE(run.Reached, stSpans);
   EXPECT_EQ(run.Beam.SpanA.Quad.raw(), 0.0f);
   for (const F32& root : run.Beam.SpanA.Roots) EXPECT_EQ(root.raw(), 0.0f);
   EXPECT_EQ(run.Beam.SpanA.X.raw(), 0.0f);
