@@ -12,9 +12,5 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVANOR_BUILD_UI=
 cmake --build "$build_dir" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
-if [[ -f scripts/sanitize.sh ]]; then
-  bash scripts/sanitize.sh
-fi
-if [[ -f scripts/fuzz.sh ]]; then
-  bash scripts/fuzz.sh
-fi
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh
