@@ -63,6 +63,19 @@ bool SplitExtended(Ext v, std::uint64_t& m, int& k) {
   return true;
 }
 
+// The nine decimal digits of v < 10^9, leading zeros included, two at a time.
+void WriteNineDigits(char* out, std::uint32_t v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (int i = 7; i >= 1; i -= 2, v /= 100) {
+    out[i] = kPairs[2 * (v % 100)];
+    out[i + 1] = kPairs[2 * (v % 100) + 1];
+  }
+  out[0] = static_cast<char>('0' + v);
+}
+
 // The exact route for magnitudes whose binary and decimal scalings fit in 128
 // bits: v = m·2^k, and v·10^s = N/D with whole N and D, divided exactly.
 bool ExactDecimal(Ext magnitude, TDecimal& out) {
@@ -85,8 +98,12 @@ bool ExactDecimal(Ext magnitude, TDecimal& out) {
     if (k >= 0 && k > 63) return false;
     if (k < -126) return false;
     if (s >= 0 && k < 0) {
-      // D is a power of two: the division is a shift.
-      if (!MultiplyByPowerOfTen(N, s)) return false;
+      // D is a power of two: the division is a shift. m·10^s with s ≤ 19
+      // stays below 2^64·10^19 < 2^128: no overflow check is needed.
+      if (s <= 19)
+        N *= kPowersOfTen[s];
+      else if (!MultiplyByPowerOfTen(N, s))
+        return false;
       const int shift = -k;
       q = N >> shift;
       r = N - (q << shift);
@@ -107,8 +124,9 @@ bool ExactDecimal(Ext magnitude, TDecimal& out) {
     if (roundUp) ++q;
     int E = kFirstRoundingDigits - s;
     if (q == kTenTo18) q = kTenTo17, ++E;
-    std::uint64_t digits = static_cast<std::uint64_t>(q);
-    for (int i = kFirstRoundingDigits - 1; i >= 0; --i, digits /= 10) out.Digits[i] = static_cast<char>('0' + digits % 10);
+    const std::uint64_t digits = static_cast<std::uint64_t>(q);
+    WriteNineDigits(out.Digits, static_cast<std::uint32_t>(digits / 1000000000));
+    WriteNineDigits(out.Digits + 9, static_cast<std::uint32_t>(digits % 1000000000));
     out.E = E;
     return true;
   }
