@@ -28,55 +28,6 @@ TExitStatus ExitStatusOf(const TCheckResult& result) {
   return exError;
 }
 
-namespace {
-
-struct TUtf8Character {
-  char32_t Code;
-  std::size_t Length;
-};
-
-// The well-formed UTF-8 character that starts at text[i] (no overlong forms,
-// no surrogates, nothing beyond U+10FFFF), or nothing.
-std::optional<TUtf8Character> DecodeUtf8(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  char32_t c = 0, minimum = 0;
-  if (lead < 0x80) return TUtf8Character{lead, 1};
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, c = lead & 0x1F, minimum = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, c = lead & 0x0F, minimum = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, c = lead & 0x07, minimum = 0x10000;
-  else return std::nullopt;
-  if (i + length > text.size()) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return TUtf8Character{c, length};
-}
-
-// The length of the valid UTF-8 character at text[i], or 0.
-std::size_t Utf8CharacterLength(std::string_view text, std::size_t i) {
-  const std::optional<TUtf8Character> c = DecodeUtf8(text, i);
-  return c ? c->Length : 0;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0, length; i < text.size(); i += length)
-    if ((length = Utf8CharacterLength(text, i)) == 0) return false;
-  return true;
-}
-
-}  // namespace
-
-std::optional<char32_t> SingleCharacter(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  const std::optional<TUtf8Character> c = DecodeUtf8(text, 0);
-  if (!c || c->Length != text.size()) return std::nullopt;
-  return c->Code;
-}
-
 TDecimalSeparator LocaleDecimalSeparator() {
   // Read the user's LC_NUMERIC, then return to the C locale so that nothing
   // else in the checker formats numbers the user's way by accident.
@@ -85,27 +36,6 @@ TDecimalSeparator LocaleDecimalSeparator() {
   const std::optional<char32_t> separator = point ? SingleCharacter(point) : std::nullopt;
   std::setlocale(LC_ALL, "C");
   return separator.value_or(U'.');
-}
-
-std::string ExtendedText(Ext value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 20).ptr;
-  return std::string(buffer, end);
-}
-
-std::string ValidUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (const std::size_t length = Utf8CharacterLength(text, i)) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      out += "\xEF\xBF\xBD";  // U+FFFD for the one byte that starts no character
-      ++i;
-    }
-  }
-  return out;
 }
 
 void TJsonWriter::String(std::string_view text) {
@@ -125,9 +55,8 @@ void WriteShortestNumber(rapidjson::Writer<rapidjson::StringBuffer>& writer, T v
     writer.Null();
     return;
   }
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  writer.RawValue(buffer, static_cast<std::size_t>(end - buffer), rapidjson::kNumberType);
+  const std::string text = ShortestText(value);
+  writer.RawValue(text.data(), text.size(), rapidjson::kNumberType);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core/number_text.h"
 #include "core/run.h"
+#include "core/utf8.h"
 
 namespace kivanor::cli {
 
@@ -43,16 +45,6 @@ TExitStatus ExitStatusOf(const TCheckResult& result);
 // The decimal separator of the user's locale (LC_NUMERIC), a full stop where
 // it gives none.
 TDecimalSeparator LocaleDecimalSeparator();
-
-// The character of a text that is exactly one well-formed UTF-8 character.
-std::optional<char32_t> SingleCharacter(const std::string& text);
-
-// An extended value as a string of 21 significant digits in exponent form.
-std::string ExtendedText(Ext value);
-
-// The text with every byte that starts no valid UTF-8 character replaced by
-// U+FFFD, so that JSON output stays valid whatever the user typed.
-std::string ValidUtf8(std::string_view text);
 
 // A streaming JSON writer: numbers as the shortest decimal that reads back to
 // the same float or double (null for a non-number or an infinity, which JSON

@@ -1,17 +1,12 @@
 #include "core/cubic.h"
 
+#include "core/constants.h"
+
 namespace kivanor {
 
-namespace {
+using namespace constants;
 
-constexpr Ext kOneNinth = 1.0L / 9.0L;
-constexpr Ext kOneOver54 = 1.0L / 54.0L;
-constexpr Ext kOneThird = 1.0L / 3.0L;
-// π as the nearest float, and the hyperbolic base 2.7183 and the cube-root
-// exponent as doubles: the roots carry exactly these roundings.
-constexpr float kPiFloat = 3.14159265358979323846f;
-constexpr double kHyperbolicBase = 2.7183;
-constexpr double kCubeRootExponent = 1.0 / 3.0;
+namespace {
 
 // The real cube root of r, by the power function on |r|.
 Ext RealCubeRoot(Ext r) {

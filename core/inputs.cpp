@@ -1,5 +1,7 @@
 #include "core/inputs.h"
 
+#include "core/constants.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -36,11 +38,8 @@ constexpr TRequiredField kComputedLoads[] = {
     {Yf, "Укажите коэффициент запаса по снеговой нагрузке."},
 };
 
-// mm to m: the extended value nearest to 0.001.
-constexpr Ext kMillimetre = 0.001L;
-
-// Exponent digits are taken while the exponent is below this.
-constexpr int kExponentDigitLimit = 500;
+using constants::kExponentDigitLimit;
+using constants::kMillimetre;
 
 [[noreturn]] void RaiseNotFloat(std::string_view text) {
   RaiseCalcError(ceConvert, "'" + std::string(text) + "' is not a valid floating point value");
@@ -148,34 +147,6 @@ std::optional<TInputField> FieldFromName(std::string_view name) {
   for (int f = 0; f < kInputFieldCount; ++f)
     if (name == kFieldNames[f]) return static_cast<TInputField>(f);
   return std::nullopt;
-}
-
-std::size_t EncodeUtf8(char32_t c, char (&out)[4]) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
-std::string EncodeUtf8(char32_t c) {
-  char buffer[4];
-  return std::string(buffer, EncodeUtf8(c, buffer));
 }
 
 TInputTexts DefaultInputTexts(TDecimalSeparator separator) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/numeric.h"
+#include "core/utf8.h"
 
 namespace kivanor {
 
@@ -25,13 +26,9 @@ using TInputTexts = std::array<std::string, kInputFieldCount>;
 const char* FieldName(TInputField field);
 std::optional<TInputField> FieldFromName(std::string_view name);
 
-// The decimal separator in force: one Unicode character.
-using TDecimalSeparator = char32_t;
-std::string EncodeUtf8(char32_t character);
-std::size_t EncodeUtf8(char32_t character, char (&out)[4]);
-
-// The texts the main window starts with; the snow safety factor is 1.6
-// written with the given separator.
+// The texts the main window starts with, the checker's defaults and the
+// tests' starting point: 3, 2, 30, 50, 150, 1200, 100, 32, 350, 10, 120,
+// 1.6 written with the given separator, 200, 130.
 TInputTexts DefaultInputTexts(TDecimalSeparator separator);
 
 // The converted inputs of one run. Sizes and spacings are in metres.

@@ -13,10 +13,11 @@
 // check for non-numbers and the library functions check their domains.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
-#include <string>
+
+#include "core/calc_error.h"
 
 namespace kivanor {
 
@@ -25,40 +26,8 @@ static_assert(std::numeric_limits<Ext>::digits == 64,
               "long double must be the x87 80-bit extended format");
 static_assert(std::numeric_limits<float>::digits == 24 && std::numeric_limits<double>::digits == 53);
 
-// What ended a run that failed. The messages are the fixed English texts the
-// user sees (see CalcErrorMessage).
-enum TCalcErrorKind {
-  ceConvert,     // a text is not a number of the required syntax
-  ceZeroDivide,  // a finite non-zero number divided by zero
-  ceInvalidOp,   // 0/0, a function outside its domain, or a comparison with a non-number
-  ceOverflow,    // a value too large for a 32-bit float where it is stored
-};
-
-class TCalcError : public std::runtime_error {
- public:
-  TCalcError(TCalcErrorKind kind, const std::string& message)
-      : std::runtime_error(message), Kind(kind), message_(message) {}
-  TCalcErrorKind Kind;
-  // The whole message; what() would stop at a NUL typed into a field.
-  const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
-};
-
-// The one place a calculation error is thrown from. For ceConvert the caller
-// supplies the message; the arithmetic kinds carry their fixed texts.
-[[noreturn]] void RaiseCalcError(TCalcErrorKind kind, const std::string& message = {});
-
-// "Invalid floating point operation", "Floating point division by zero",
-// "Floating point overflow"; empty for ceConvert.
-const char* CalcErrorMessage(TCalcErrorKind kind);
-const char* CalcErrorKindName(TCalcErrorKind kind);
-
-// A message as the error box shows it: a full stop is appended unless the
-// text is empty or already ends in a character at or below the full stop
-// (blank, '!', '\'', ')', ',', '-', '.'). Every non-ASCII character sorts after it.
-std::string WithFullStop(const std::string& message);
+// The decimal separator in force: one Unicode character.
+using TDecimalSeparator = char32_t;
 
 // A stored 32-bit float.
 class F32 {
@@ -80,7 +49,11 @@ class F32 {
 // Rounds to the nearest 32-bit float (ties to even) once. A result whose
 // magnitude exceeds the largest float raises ceOverflow; tiny results become
 // subnormal or zero silently; a non-number is stored as it is.
-F32 Store(Ext value);
+inline F32 Store(Ext value) {
+  const float rounded = static_cast<float>(value);
+  if (std::isinf(rounded)) RaiseCalcError(ceOverflow);
+  return F32(rounded);
+}
 
 // Rounds to a double, the argument width of the library functions.
 inline double ToDouble(Ext value) { return static_cast<double>(value); }
@@ -88,14 +61,20 @@ inline double ToDouble(Ext value) { return static_cast<double>(value); }
 // a / b with the division faults: b == 0 raises ceZeroDivide for a finite
 // non-zero a and ceInvalidOp for a == 0. A non-number operand gives a
 // non-number quietly, as IEEE arithmetic does.
-Ext Div(Ext a, Ext b);
+inline Ext Div(Ext a, Ext b) {
+  if (b == 0 && !std::isnan(a)) RaiseCalcError(a == 0 ? ceInvalidOp : ceZeroDivide);
+  return a / b;
+}
 
 // Ordered comparisons; a non-number on either side raises ceInvalidOp.
-bool Greater(Ext a, Ext b);
-bool GreaterEq(Ext a, Ext b);
-bool Less(Ext a, Ext b);
-bool LessEq(Ext a, Ext b);
-bool Equal(Ext a, Ext b);
+inline void CheckOrdered(Ext a, Ext b) {
+  if (std::isnan(a) || std::isnan(b)) RaiseCalcError(ceInvalidOp);
+}
+inline bool Greater(Ext a, Ext b) { CheckOrdered(a, b); return a > b; }
+inline bool GreaterEq(Ext a, Ext b) { CheckOrdered(a, b); return a >= b; }
+inline bool Less(Ext a, Ext b) { CheckOrdered(a, b); return a < b; }
+inline bool LessEq(Ext a, Ext b) { CheckOrdered(a, b); return a <= b; }
+inline bool Equal(Ext a, Ext b) { CheckOrdered(a, b); return a == b; }
 
 // The library functions: each takes its argument rounded to a double and
 // returns an extended result. Arguments outside the domain raise ceInvalidOp

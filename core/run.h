@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/calc_error.h"
 #include "core/inputs.h"
 #include "core/loads.h"
 #include "core/numeric.h"
@@ -22,26 +23,57 @@ struct TCalcOutcome {
   TReport Report;               // ocReport: the complete new report
 };
 
-// How far a run got; each value means that record is complete.
-enum TRunStage {
-  rsNothing,     // stopped at a required field, or failed converting the first texts
-  rsInputs,      // TRafterInput steps 2 and 3 done
-  rsLoads,       // TLoadSet done (steps 4 to 7)
-  rsBeam,        // ResolveBeam done (step 8)
-  rsSection,     // StrBmm, StrHmm and I done (steps 9 and 10)
-  rsSpans,       // AnalyseSpans done (steps 11 and 12)
-  rsChecked,     // CheckSection done (steps 13 to 15)
-  rsReport,      // report composed
+// The sixteen steps of a run, in their order.
+enum TRunStep {
+  stNone = 0,           // nothing done yet
+  stRequired = 1,       // required-field checks (CheckRequired)
+  stBaseInputs = 2,     // spans, slope, rafter width, height and spacing converted
+  stLoadInputs = 3,     // computed loads: battens, roofing, snow and Yf converted
+  stSnow = 4,           // computed loads: snow shape factor and increase
+  stCosine = 5,         // cosine of the slope
+  stNormativeLoad = 6,  // qn
+  stDesignLoad = 7,     // qr
+  stBeam = 8,           // spans along the rafter, normal loads, design moment (ResolveBeam)
+  stSectionSizes = 9,   // width and height in whole millimetres (ConvertInt)
+  stInertia = 10,       // moment of inertia (SectionInertia)
+  stSpans = 11,         // normative moment, span A, span B (AnalyseSpans)
+  stGoverningSpan = 12, // governing span and its length in mm
+  stDeflection = 13,    // deflection (CheckSection)
+  stResistance = 14,    // design bending resistance from the grade table
+  stStrength = 15,      // modulus, stress, resistance in use, utilisation and reserve
+  stReport = 16,        // report composition (ComposeReport)
 };
 
-// The working records of a run, as they stood when it ended. A caller that
-// wants to show or explain the calculation passes one to RunCalculation.
+// Where inside steps 13 to 15 (CheckSection) a run was.
+enum TCheckSubStep {
+  csNone,
+  csDeflection,   // step 13
+  csResistance,   // step 14
+  csModulus,      // step 15: b·h²/6 and W; a section too large stops here
+  csStress,       // step 15: M·10/W, then fmd
+  csUtilisation,  // step 15: Sigma/fmd
+  csReserve,      // step 15: the reserve
+  csVerdicts,     // step 15: the verdicts and the capacity
+};
+
+// The working records of a run, as they stood when it ended, and how far it
+// got. A caller that wants to show or explain the calculation passes one to
+// RunCalculation and decides nothing again: the branches the method took are
+// in the records too (TLoadSet::SnowShape and SnowIncreased,
+// TSpanResult::Root, TBeamResult::GovSpan, TSectionResult::SizeClass).
 struct TRunRecords {
   TRafterInput Input;
   TLoadSet Loads;
   TBeamResult Beam;
   TSectionResult Section;
-  TRunStage Reached = rsNothing;
+  // The last step done; a step that the mode passes over counts as done.
+  TRunStep Reached = stNone;
+  // The step under way when the run ended: stReport for a report, otherwise
+  // the step that stopped or raised; within steps 13 to 15 also the sub-step.
+  TRunStep Step = stNone;
+  TCheckSubStep SubStep = csNone;
+  // Values of steps 13 to 15 are kept as each sub-step completes, so a run
+  // that raises there keeps those before the fault.
 };
 
 // Checks the required fields of the mode, converts the texts (with the

@@ -1,15 +1,13 @@
 #include "core/two_span.h"
 
+#include "core/constants.h"
 #include "core/cubic.h"
 
 namespace kivanor {
 
-namespace {
+using namespace constants;
 
-constexpr Ext kOneSixth = 1.0L / 6.0L;
-constexpr Ext kOneOver24 = 1.0L / 24.0L;
-// A root this close to the middle support (m) is the support itself.
-constexpr double kRootMargin = 0.001;
+namespace {
 
 // Moment over the middle support of a two-span beam under a uniform load q:
 // q·(L1³ + L2³)/(8·(L1 + L2)), from the three-moment equation.
@@ -21,28 +19,31 @@ F32 SupportMoment(F32 L1, F32 L2, F32 q) {
 // One span: slope constant, slope equation, its roots, the chosen point of
 // zero slope and the deflection term there. `slots` are the cubic's result
 // slots, shared by both spans.
-void AnalyseSpan(TBeamResult& beam, TSpanResult& span, std::array<F32, 3>& slots, bool firstSpan) {
-  const Ext L = span.L.x();
-  const Ext q = beam.qnPerp.x();
-  const Ext Fs = span.Fs.x();
-  const Ext Mn = beam.Mn.x();
+TSpanResult AnalyseSpan(F32 length, F32 endForce, F32 qnPerp, F32 Mn, F32 cubic, std::array<F32, 3>& slots) {
+  TSpanResult span;
+  span.L = length;
+  span.Fs = endForce;
+  const Ext L = length.x();
+  const Ext q = qnPerp.x();
+  const Ext Fs = endForce.x();
+  const Ext mn = Mn.x();
 
   const Ext t1 = ((((q * L) * L) * L) * L) * kOneOver24;
   const Ext t2 = (((Fs * L) * L) * L) * kOneSixth;
-  const Ext t3 = Div((((Mn * L) * L) * L), (6 * L));
+  const Ext t3 = Div((((mn * L) * L) * L), (6 * L));
   span.C1 = Store(Div(((t1 - t2) + t3), L));
+  span.Quad = Store((Fs * 0.5L) - Div(mn, (2 * L)));
 
-  if (firstSpan) beam.Cubic = Store((-q) * kOneSixth);
-  span.Quad = Store((Fs * 0.5L) - Div(Mn, (2 * L)));
-
-  SolveCubic(beam.Cubic, span.Quad, F32::Exact(0), span.C1, slots[0], slots[1], slots[2]);
+  SolveCubic(cubic, span.Quad, F32::Exact(0), span.C1, slots[0], slots[1], slots[2]);
   span.Roots = slots;
 
   // The first root strictly inside the span, clear of the middle support.
   span.X = F32::Exact(0);
-  for (const F32& root : slots) {
-    if (Greater(root.x(), 0) && Greater(L - static_cast<Ext>(kRootMargin), root.x())) {
-      span.X = root;
+  for (int slot = 0; slot < 3; ++slot) {
+    const Ext root = slots[slot].x();
+    if (Greater(root, 0) && Greater(L - static_cast<Ext>(kRootMargin), root)) {
+      span.X = slots[slot];
+      span.Root = slot + 1;
       break;
     }
   }
@@ -50,38 +51,61 @@ void AnalyseSpan(TBeamResult& beam, TSpanResult& span, std::array<F32, 3>& slots
   const Ext X = span.X.x();
   const Ext u1 = (((Fs * X) * X) * X) * kOneSixth;
   const Ext u2 = ((((q * X) * X) * X) * X) * kOneOver24;
-  const Ext u3 = Div((((Mn * X) * X) * X), (6 * L));
+  const Ext u3 = Div((((mn * X) * X) * X), (6 * L));
   span.EIy = Store(((u1 - u2) - u3) + (span.C1.x() * X));
+  return span;
 }
 
 }  // namespace
 
-void ResolveBeam(const TRafterInput& input, const TLoadSet& loads, TBeamResult& beam) {
+void TBeamResult::SetLoads(const TBeamLoads& beam) {
+  L1 = beam.L1, L2 = beam.L2, qnPerp = beam.qnPerp, qrPerp = beam.qrPerp, M = beam.M;
+}
+
+void TBeamResult::SetSpans(const TSpanAnalysis& spans) {
+  Mn = spans.Mn, Cubic = spans.Cubic, SpanA = spans.SpanA, SpanB = spans.SpanB;
+}
+
+void TBeamResult::SetGoverning(const TGoverningSpan& governing) {
+  GovSpan = governing.GovSpan, EIy = governing.EIy, SpanMm = governing.SpanMm;
+}
+
+TBeamLoads ResolveBeam(const TRafterInput& input, const TLoadSet& loads) {
   const Ext cos = loads.CosUgol.x();
+  TBeamLoads beam;
   beam.L1 = Store(Div(input.A.x(), cos));
   beam.L2 = Store(Div(input.B.x(), cos));
   beam.qnPerp = Store((loads.qn.x() * cos) * cos);
   beam.qrPerp = Store((loads.qr.x() * cos) * cos);
   beam.M = SupportMoment(beam.L1, beam.L2, beam.qrPerp);
+  return beam;
 }
 
-void AnalyseSpans(TBeamResult& beam) {
-  beam.Mn = SupportMoment(beam.L1, beam.L2, beam.qnPerp);
-  beam.SpanA.L = beam.L1;
-  beam.SpanB.L = beam.L2;
-  beam.SpanA.Fs = Store((beam.qnPerp.x() * beam.L1.x()) * 0.5L);
-  beam.SpanB.Fs = Store((beam.qnPerp.x() * beam.L2.x()) * 0.5L);
+TSpanAnalysis AnalyseSpans(const TBeamLoads& beam) {
+  TSpanAnalysis spans;
+  spans.Mn = SupportMoment(beam.L1, beam.L2, beam.qnPerp);
+  // Both end terms come before either span is analysed.
+  const F32 FsA = Store((beam.qnPerp.x() * beam.L1.x()) * 0.5L);
+  const F32 FsB = Store((beam.qnPerp.x() * beam.L2.x()) * 0.5L);
 
+  // The x³ coefficient of both slope equations; a float's sixth cannot
+  // fault, so forming it before span A's slope constant changes nothing.
+  spans.Cubic = Store((-beam.qnPerp.x()) * kOneSixth);
   std::array<F32, 3> slots{};
-  AnalyseSpan(beam, beam.SpanA, slots, true);
-  AnalyseSpan(beam, beam.SpanB, slots, false);
+  spans.SpanA = AnalyseSpan(beam.L1, FsA, beam.qnPerp, spans.Mn, spans.Cubic, slots);
+  spans.SpanB = AnalyseSpan(beam.L2, FsB, beam.qnPerp, spans.Mn, spans.Cubic, slots);
+  return spans;
+}
 
+TGoverningSpan GoverningSpan(const TSpanAnalysis& spans) {
+  TGoverningSpan governing;
   // Ties go to span A.
-  const bool spanBGoverns = Greater(Abs(beam.SpanB.EIy.x()), Abs(beam.SpanA.EIy.x()));
-  beam.GovSpan = spanBGoverns ? spanB : spanA;
-  const TSpanResult& governing = spanBGoverns ? beam.SpanB : beam.SpanA;
-  beam.EIy = governing.EIy;
-  beam.SpanMm = Store(1000 * governing.L.x());
+  const bool spanBGoverns = Greater(Abs(spans.SpanB.EIy.x()), Abs(spans.SpanA.EIy.x()));
+  governing.GovSpan = spanBGoverns ? spanB : spanA;
+  const TSpanResult& span = spanBGoverns ? spans.SpanB : spans.SpanA;
+  governing.EIy = span.EIy;
+  governing.SpanMm = Store(1000 * span.L.x());
+  return governing;
 }
 
 }  // namespace kivanor

@@ -1,9 +1,14 @@
-// A second, deliberately naive reading of the number texts the core accepts,
-// written from the grammar alone, so the fuzzers can compare it with the core.
+// The number texts the core accepts, written as regular expressions of the
+// grammar rather than as a reading loop, so that the fuzzers' oracle cannot
+// share a misreading with the core's parser.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -19,93 +24,68 @@ struct TFloatText {
   std::int64_t Scale = 0;  // exponent less the count of digits after the separator
 };
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The separator as a regular expression: its UTF-8 bytes, each ASCII one escaped.
+inline std::string RegexLiteral(TDecimalSeparator separator) {
+  std::string out;
+  for (char c : EncodeUtf8(separator)) {
+    if (static_cast<unsigned char>(c) < 0x80 && !std::isalnum(static_cast<unsigned char>(c))) out += '\\';
+    out += c;
+  }
+  return out;
+}
 
-// Blanks, sign, mantissa (digits, separator, digits; at least one of them),
-// optional exponent whose digits are taken while its value is below 500,
-// blanks, end.
+// blanks, sign, mantissa (digits with an optional separator and digits, or a
+// separator and digits), optional exponent, blanks. Exponent digits are read
+// while the exponent is below 500: after the leading zeros that leaves at
+// most three digits, or four when the first is 1 to 4 (below 500 after three).
+//   groups: 1 sign, 2 integer digits, 3 fraction after them, 4 fraction after
+//   a leading separator, 5 exponent sign, 6 exponent digits
+inline const std::regex& FloatGrammar(TDecimalSeparator separator) {
+  static std::map<TDecimalSeparator, std::regex> grammars;
+  auto found = grammars.find(separator);
+  if (found == grammars.end()) {
+    const std::string sep = RegexLiteral(separator);
+    const std::string pattern = " *([+-]?)(?:([0-9]+)(?:" + sep + "([0-9]*))?|" + sep +
+                                "([0-9]*))(?:[eE]([+-]?)0*([1-4][0-9]{3}|[0-9]{0,3}))? *";
+    found = grammars.emplace(separator, std::regex(pattern, std::regex::ECMAScript)).first;
+  }
+  return found->second;
+}
+
 inline std::optional<TFloatText> ParseFloatText(std::string_view text, TDecimalSeparator separator) {
-  const std::string sep = EncodeUtf8(separator);
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_match(text.begin(), text.end(), m, FloatGrammar(separator))) return std::nullopt;
   TFloatText result;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) result.Negative = text[i++] == '-';
-
-  const std::size_t integerStart = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  std::string digits(text.substr(integerStart, i - integerStart));
-  bool mantissa = !digits.empty();
-  std::int64_t fraction = 0;
-  if (text.substr(i, sep.size()) == sep) {
-    i += sep.size();
-    mantissa = true;
-    const std::size_t fractionStart = i;
-    while (i < n && IsDigit(text[i])) ++i;
-    digits.append(text.substr(fractionStart, i - fractionStart));
-    fraction = static_cast<std::int64_t>(i - fractionStart);
-  }
-  if (!mantissa) return std::nullopt;
-
-  std::int64_t exponent = 0;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    while (i < n && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
-    if (negative) exponent = -exponent;
-  }
-  while (i < n && text[i] == ' ') ++i;
-  if (i != n) return std::nullopt;
-
+  result.Negative = m.str(1) == "-";
+  const std::string fraction = m[3].matched ? m.str(3) : m.str(4);
+  const std::string digits = m.str(2) + fraction;
   const std::size_t first = digits.find_first_not_of('0');
   result.Digits = first == std::string::npos ? std::string() : digits.substr(first);
-  result.Scale = exponent - fraction;
+  std::int64_t exponent = m.str(6).empty() ? 0 : std::stoll(m.str(6));
+  if (m.str(5) == "-") exponent = -exponent;
+  result.Scale = exponent - static_cast<std::int64_t>(fraction.size());
   return result;
 }
 
-// Blanks, then a signed decimal within the 32-bit range or "$", "x", "X",
-// "0x", "0X" and hexadecimal digits within 32 bits (two's complement), end.
+// Blanks, then a signed decimal or one of "$", "x", "X", "0x", "0X" and
+// hexadecimal digits, then the end; the value must fit 32 bits (two's
+// complement for the hexadecimal form).
 inline std::optional<std::int32_t> ParseIntText(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  std::string_view rest = text.substr(i);
-
-  std::size_t prefix = 0;
-  if (rest.starts_with("0x") || rest.starts_with("0X")) {
-    prefix = 2;
-  } else if (rest.starts_with("$") || rest.starts_with("x") || rest.starts_with("X")) {
-    prefix = 1;
+  static const std::regex grammar(" *(?:([+-]?)([0-9]+)|(?:\\$|0x|0X|x|X)([0-9A-Fa-f]+))", std::regex::ECMAScript);
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_match(text.begin(), text.end(), m, grammar)) return std::nullopt;
+  if (m[3].matched) {
+    std::string hex = m.str(3);
+    hex.erase(0, std::min(hex.find_first_not_of('0'), hex.size()));
+    if (hex.size() > 8) return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(hex.empty() ? 0 : std::stoul(hex, nullptr, 16)));
   }
-  if (prefix != 0 && rest.size() > prefix) {
-    std::uint64_t value = 0;
-    for (std::size_t k = prefix; k < rest.size(); ++k) {
-      const char c = rest[k];
-      int digit;
-      if (IsDigit(c)) digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else return std::nullopt;
-      value = value * 16 + static_cast<std::uint64_t>(digit);
-      if (value > 0xFFFFFFFFu) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  }
-  // "0x" with nothing after it falls through and fails below at the "x".
-
-  bool negative = false;
-  std::size_t k = 0;
-  if (k < rest.size() && (rest[k] == '+' || rest[k] == '-')) negative = rest[k++] == '-';
-  if (k == rest.size()) return std::nullopt;
-  std::int64_t value = 0;
-  for (; k < rest.size(); ++k) {
-    if (!IsDigit(rest[k])) return std::nullopt;
-    value = value * 10 + (rest[k] - '0');
-    if (value > 2147483648LL) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > 2147483647LL) return std::nullopt;
+  std::string digits = m.str(2);
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() > 10) return std::nullopt;
+  const std::int64_t magnitude = digits.empty() ? 0 : std::stoll(digits);
+  const std::int64_t value = m.str(1) == "-" ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 

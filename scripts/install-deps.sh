@@ -11,8 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine time
-  python3-numpy
+  hyperfine time bc
+  python3 python3-numpy
   help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
 

@@ -16,9 +16,5 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j"$
 bash scripts/package.sh
 bash scripts/install-test.sh
 
-if [[ -f scripts/sanitize.sh ]]; then
-  bash scripts/sanitize.sh
-fi
-if [[ -f scripts/fuzz.sh ]]; then
-  bash scripts/fuzz.sh
-fi
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh

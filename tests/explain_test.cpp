@@ -1,26 +1,47 @@
-// kivanor-check --explain: every number of the written-out calculation is a
-// value of the run, checked against the same run's --json.
+// --explain: every number of the written-out calculation is a value of the
+// run's records or a constant of the method, and every decision it shows is
+// the one the records name. Tested in-process on the records; a few runs of
+// the binary check what reaches the terminal.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "checker_process.h"
+#include "cli/check_case.h"
 #include "cli/explain.h"
 
 namespace {
 
 using nlohmann::json;
+using namespace kivanor;
+using namespace kivanor::cli;
 
-using TRun = kivanor_test::TCheckerRun;
+// A check of the default texts with some fields retyped.
+struct TCase {
+  std::vector<std::pair<TInputField, std::string>> Fields;
+  bool Given = false;
+  std::string Sort = "2";
+  char Separator = '.';
+};
 
-TRun Check(const std::string& arguments) { return kivanor_test::RunChecker(arguments); }
+TCheckResult RunCase(const TCase& c) {
+  TCheckCase check;
+  check.Texts = DefaultInputTexts(static_cast<TDecimalSeparator>(c.Separator));
+  for (const auto& [field, text] : c.Fields) check.Texts[field] = text;
+  check.GivenLoads = c.Given;
+  check.Sort = c.Sort;
+  check.Separator = static_cast<TDecimalSeparator>(c.Separator);
+  return RunCheck(check);
+}
+
+std::string Explain(const TCase& c) { return ExplainText(RunCase(c), static_cast<TDecimalSeparator>(c.Separator)); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -129,64 +150,67 @@ std::vector<std::string> LinesStarting(const std::vector<std::string>& lines, co
   return found;
 }
 
+using R = const TRunRecords&;
+
 struct TResultLine {
-  const char* Prefix;
-  const char* Pointer;  // into --json's "values"; "#" takes the prefix's next line
+  const char* Prefix;  // a trailing "#" takes the prefix's second line
+  float (*Float)(R);
+  long double (*Extended)(R) = nullptr;
 };
 
-// Each stage's result line, and the value of the run it must show.
+// Each stage's result line, and the value of the records it must show.
 const TResultLine kCommonResults[] = {
-    {"cos α = ", "/loads/CosUgol"},
-    {"L1 = ", "/beam/L1"},
-    {"L2 = ", "/beam/L2"},
-    {"qn⊥ = ", "/beam/qnPerp"},
-    {"qr⊥ = ", "/beam/qrPerp"},
-    {"Расчетный: M = ", "/beam/M"},
-    {"Нормативный: Mn = ", "/beam/Mn"},
-    {"Момент инерции: I = ", "/section/I"},
-    {"Коэффициент при x³", "/beam/Cubic"},
-    {"  Fs = ", "/beam/spanA/Fs"},
-    {"  Fs = #", "/beam/spanB/Fs"},
-    {"  C1 = ", "/beam/spanA/C1"},
-    {"  C1 = #", "/beam/spanB/C1"},
-    {"  Fs/2 − Mn/(2·L)", "/beam/spanA/Quad"},
-    {"  Fs/2 − Mn/(2·L)#", "/beam/spanB/Quad"},
-    {"  точка нулевого наклона", "/beam/spanA/X"},
-    {"  точка нулевого наклона#", "/beam/spanB/X"},
-    {"  E·I·y = ", "/beam/spanA/EIy"},
-    {"  E·I·y = #", "/beam/spanB/EIy"},
-    {"Длина определяющего пролета", "/beam/SpanMm"},
-    {"Прогиб определяющего пролета: f", "/section/f"},
-    {"Допустимый прогиб", "/section/AllowedDeflection"},
-    {"Момент сопротивления: W", "/section/W"},
-    {"Напряжение изгиба", "/section/Sigma"},
-    {"Расчетное сопротивление с учетом kmod", "/section/fmd"},
-    {"Использование по прочности", "/section/Ratio"},
-    {"Несущая способность", "/section/Capacity"},
+    {"cos α = ", [](R r) { return r.Loads.CosUgol.raw(); }},
+    {"L1 = ", [](R r) { return r.Beam.L1.raw(); }},
+    {"L2 = ", [](R r) { return r.Beam.L2.raw(); }},
+    {"qn⊥ = ", [](R r) { return r.Beam.qnPerp.raw(); }},
+    {"qr⊥ = ", [](R r) { return r.Beam.qrPerp.raw(); }},
+    {"Расчетный: M = ", [](R r) { return r.Beam.M.raw(); }},
+    {"Нормативный: Mn = ", [](R r) { return r.Beam.Mn.raw(); }},
+    {"Момент инерции: I = ", [](R r) { return r.Section.I.raw(); }},
+    {"Коэффициент при x³", [](R r) { return r.Beam.Cubic.raw(); }},
+    {"  Fs = ", [](R r) { return r.Beam.SpanA.Fs.raw(); }},
+    {"  Fs = #", [](R r) { return r.Beam.SpanB.Fs.raw(); }},
+    {"  C1 = ", [](R r) { return r.Beam.SpanA.C1.raw(); }},
+    {"  C1 = #", [](R r) { return r.Beam.SpanB.C1.raw(); }},
+    {"  Fs/2 − Mn/(2·L)", [](R r) { return r.Beam.SpanA.Quad.raw(); }},
+    {"  Fs/2 − Mn/(2·L)#", [](R r) { return r.Beam.SpanB.Quad.raw(); }},
+    {"  точка нулевого наклона", [](R r) { return r.Beam.SpanA.X.raw(); }},
+    {"  точка нулевого наклона#", [](R r) { return r.Beam.SpanB.X.raw(); }},
+    {"  E·I·y = ", [](R r) { return r.Beam.SpanA.EIy.raw(); }},
+    {"  E·I·y = #", [](R r) { return r.Beam.SpanB.EIy.raw(); }},
+    {"Длина определяющего пролета", [](R r) { return r.Beam.SpanMm.raw(); }},
+    {"Прогиб определяющего пролета: f", [](R r) { return r.Section.f.raw(); }},
+    {"Допустимый прогиб", nullptr, [](R r) { return r.Section.AllowedDeflection; }},
+    {"Момент сопротивления: W", [](R r) { return r.Section.W.raw(); }},
+    {"Напряжение изгиба", [](R r) { return r.Section.Sigma.raw(); }},
+    {"Расчетное сопротивление с учетом kmod", [](R r) { return r.Section.fmd.raw(); }},
+    {"Использование по прочности", [](R r) { return r.Section.Ratio.raw(); }},
+    {"Несущая способность", nullptr, [](R r) { return r.Section.Capacity; }},
 };
 
 const TResultLine kComputedLoadResults[] = {
-    {"Коэффициент формы: μ", "/loads/Mu"},
-    {"Снеговая нагрузка с учетом уклона", "/loads/SnowCalc"},
-    {"  собственный вес стропильной ноги: ", "/loads/qnStr"},
-    {"  обрешетка: ", "/loads/qnObr"},
-    {"  покрытие: ", "/loads/qnPokr"},
-    {"  снег: ", "/loads/qnSnow"},
-    {"  qn = ", "/loads/qn"},
-    {"  собственный вес стропильной ноги: #", "/loads/qrStr"},
-    {"  обрешетка: #", "/loads/qrObr"},
-    {"  покрытие: #", "/loads/qrPokr"},
-    {"  снег: #", "/loads/qrSnow"},
-    {"  qr = ", "/loads/qr"},
+    {"Коэффициент формы: μ", [](R r) { return r.Loads.Mu.raw(); }},
+    {"Снеговая нагрузка с учетом уклона", [](R r) { return r.Loads.SnowCalc.raw(); }},
+    {"  собственный вес стропильной ноги: ", [](R r) { return r.Loads.qnStr.raw(); }},
+    {"  обрешетка: ", [](R r) { return r.Loads.qnObr.raw(); }},
+    {"  покрытие: ", [](R r) { return r.Loads.qnPokr.raw(); }},
+    {"  снег: ", [](R r) { return r.Loads.qnSnow.raw(); }},
+    {"  qn = ", [](R r) { return r.Loads.qn.raw(); }},
+    {"  собственный вес стропильной ноги: #", [](R r) { return r.Loads.qrStr.raw(); }},
+    {"  обрешетка: #", [](R r) { return r.Loads.qrObr.raw(); }},
+    {"  покрытие: #", [](R r) { return r.Loads.qrPokr.raw(); }},
+    {"  снег: #", [](R r) { return r.Loads.qrSnow.raw(); }},
+    {"  qr = ", [](R r) { return r.Loads.qr.raw(); }},
 };
 
 const TResultLine kGivenLoadResults[] = {
-    {"Нормативная нагрузка задана: qn = ", "/loads/qn"},
-    {"Расчетная нагрузка задана: qr = ", "/loads/qr"},
-    {"Запас: (fmd − σ)/σ", "/section/Reserve"},
+    {"Нормативная нагрузка задана: qn = ", [](R r) { return r.Loads.qn.raw(); }},
+    {"Расчетная нагрузка задана: qr = ", [](R r) { return r.Loads.qr.raw(); }},
+    {"Запас: (fmd − σ)/σ", [](R r) { return r.Section.Reserve.raw(); }},
 };
 
-void ExpectResult(const std::vector<std::string>& lines, const json& values, const TResultLine& expected,
+void ExpectResult(const std::vector<std::string>& lines, const TRunRecords& records, const TResultLine& expected,
                   char separator) {
   std::string prefix = expected.Prefix;
   const bool second = !prefix.empty() && prefix.back() == '#';
@@ -195,150 +219,159 @@ void ExpectResult(const std::vector<std::string>& lines, const json& values, con
   ASSERT_GT(found.size(), second ? 1u : 0u) << prefix;
   const std::string line = found[second ? 1 : 0];
   const std::string number = Result(line, separator);
-  const json& value = values.at(json::json_pointer(expected.Pointer));
-  if (value.is_string())
-    EXPECT_EQ(std::strtold(number.c_str(), nullptr), std::strtold(value.get<std::string>().c_str(), nullptr)) << line;
+  if (expected.Extended)
+    EXPECT_EQ(std::strtold(number.c_str(), nullptr), expected.Extended(records)) << line;
   else
-    EXPECT_EQ(std::strtof(number.c_str(), nullptr), value.get<float>()) << line;
+    EXPECT_EQ(std::strtof(number.c_str(), nullptr), expected.Float(records)) << line;
 }
 
 // Every number in the explanation is a value of the run or a constant of the
 // method, and each stage's result line shows the value the run stored.
-void ExpectExplanationAgreesWithJson(const std::string& options, char separator) {
-  const std::string separatorOption = std::string(" --separator=") + separator;
-  const TRun explained = Check("--explain --color=never" + separatorOption + options);
-  const TRun plain = Check("--color=never" + separatorOption + options);
-  const json run = json::parse(Check("--json" + separatorOption + options).Out);
-  ASSERT_EQ(run["outcome"], "report");
-  EXPECT_EQ(explained.Status, plain.Status);
-  // The report comes first, unchanged.
-  EXPECT_EQ(explained.Out.substr(0, plain.Out.size() + 1), plain.Out + "\n");
-
-  const std::vector<std::string> lines = ExplanationLines(explained.Out);
-  const TKnownValues known(run, separator);
+void ExpectExplanationAgreesWithRecords(const TCase& c) {
+  const TCheckResult result = RunCase(c);
+  ASSERT_EQ(result.End, TCheckEnd::Report);
+  const TRunRecords& records = result.Records;
+  const std::vector<std::string> lines =
+      ExplanationLines(ExplainText(result, static_cast<TDecimalSeparator>(c.Separator)));
+  const TKnownValues known(ResultJson(result), c.Separator);
   std::size_t count = 0;
   for (const std::string& line : lines)
-    for (const std::string& number : Numbers(WithoutHeadingNumber(line), separator)) {
+    for (const std::string& number : Numbers(WithoutHeadingNumber(line), c.Separator)) {
       ++count;
       EXPECT_TRUE(known.Contains(number)) << number << " in: " << line;
     }
   EXPECT_GT(count, 150u);
 
-  const json& values = run["values"];
-  for (const TResultLine& expected : kCommonResults) ExpectResult(lines, values, expected, separator);
-  const bool given = options.find("--given-loads") != std::string::npos;
-  if (given)
-    for (const TResultLine& expected : kGivenLoadResults) ExpectResult(lines, values, expected, separator);
-  else
-    for (const TResultLine& expected : kComputedLoadResults) ExpectResult(lines, values, expected, separator);
+  for (const TResultLine& expected : kCommonResults) ExpectResult(lines, records, expected, c.Separator);
+  for (const TResultLine& expected : c.Given ? std::vector<TResultLine>(std::begin(kGivenLoadResults),
+                                                                           std::end(kGivenLoadResults))
+                                             : std::vector<TResultLine>(std::begin(kComputedLoadResults),
+                                                                           std::end(kComputedLoadResults)))
+    ExpectResult(lines, records, expected, c.Separator);
 
-  // The roots in their slots, and the governing span named as --json names it.
+  // The roots in their slots, the root taken, and the governing span.
   const std::vector<std::string> roots = LinesStarting(lines, "  корни: ");
+  const std::vector<std::string> chosen = LinesStarting(lines, "  точка нулевого наклона");
   ASSERT_EQ(roots.size(), 2u);
+  const TSpanResult* spans[] = {&records.Beam.SpanA, &records.Beam.SpanB};
   for (int span = 0; span < 2; ++span) {
-    const std::vector<std::string> numbers = Numbers(roots[span], separator);
+    const std::vector<std::string> numbers = Numbers(roots[span], c.Separator);
     ASSERT_EQ(numbers.size(), 3u) << roots[span];
     for (int slot = 0; slot < 3; ++slot)
-      EXPECT_EQ(std::strtof(numbers[slot].c_str(), nullptr),
-                values["beam"][span == 0 ? "spanA" : "spanB"]["Roots"][slot].get<float>());
+      EXPECT_EQ(std::strtof(numbers[slot].c_str(), nullptr), spans[span]->Roots[slot].raw());
   }
-  const std::string governing = values["beam"]["GovSpan"] == "spanA" ? "А" : "Б";
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    EXPECT_NE(chosen[i].find(": x = x" + std::to_string(spans[i]->Root) + " = "), std::string::npos) << chosen[i];
+  const std::string governing = records.Beam.GovSpan == spanA ? "А" : "Б";
   EXPECT_EQ(LinesStarting(lines, "Определяющий пролет — " + governing + ":").size(), 1u);
   const std::vector<std::string> strength = LinesStarting(lines, "Прочность: ");
   const std::vector<std::string> deflection = LinesStarting(lines, "Прогиб: f = ");
   ASSERT_EQ(strength.size(), 1u);
   ASSERT_EQ(deflection.size(), 1u);
-  EXPECT_EQ(strength[0].ends_with("— прочность обеспечена."), values["section"]["StrengthOk"].get<bool>());
-  EXPECT_EQ(deflection[0].ends_with("— по прогибам сечение проходит."), values["section"]["DeflectionOk"].get<bool>());
+  EXPECT_EQ(strength[0].ends_with("— прочность обеспечена."), records.Section.StrengthOk);
+  EXPECT_EQ(deflection[0].ends_with("— по прогибам сечение проходит."), records.Section.DeflectionOk);
 }
 
-TEST(ExplainCli, DefaultInputsAgreeWithJson) {
-  ExpectExplanationAgreesWithJson("", '.');
-  ExpectExplanationAgreesWithJson("", ',');
+TEST(Explain, AgreesWithTheRecords) {
+  const TCase cases[] = {
+      {{}, false, "2", '.'},
+      {{}, false, "2", ','},
+      {{}, true, "2", ','},
+      {{{A, "2"}, {B, "2.5"}}, false, "2", '.'},    // span B governs, span A takes its largest root
+      {{{Ugol, "0"}}, false, "2", ','},             // no snow increase
+      {{{Ugol, "45"}}, false, "2", '.'},            // the falling shape factor
+      {{{StrB, "150"}, {StrH, "200"}}, false, "1", ','},  // a wide section that passes
+  };
+  for (const TCase& c : cases) ExpectExplanationAgreesWithRecords(c);
+  const std::string given = Explain({{}, true});
+  EXPECT_EQ(given.find("Снеговая нагрузка"), std::string::npos);
+  EXPECT_EQ(given.find("обрешетка:"), std::string::npos);
 }
 
-TEST(ExplainCli, GivenLoadsAgreeWithJson) {
-  ExpectExplanationAgreesWithJson(" --given-loads", ',');
-  const std::string out = Check("--explain --given-loads --color=never").Out;
-  EXPECT_EQ(out.find("Снеговая нагрузка"), std::string::npos);
-  EXPECT_EQ(out.find("обрешетка:"), std::string::npos);
+// The explanation decides nothing again: branches and the sub-step of a
+// fault are read from the records, whatever the raw numbers would suggest.
+TEST(Explain, FollowsTheBranchesTheRecordsName) {
+  TCheckResult result = RunCase({});
+  TRunRecords& run = result.Records;
+  run.Loads.SnowShape = ssFull;
+  run.Loads.SnowIncreased = false;
+  run.Beam.SpanB.Root = 3;
+  run.Section.SizeClass = scWide;
+  const std::string text = ExplainText(result, U'.');
+  EXPECT_NE(text.find("(угол не более 25°)"), std::string::npos);
+  EXPECT_NE(text.find("увеличения нет"), std::string::npos);
+  EXPECT_NE(text.find(": x = x3 = 1.8341423 м"), std::string::npos);
+  EXPECT_NE(text.find("Сечение широкое: b > 130 мм, 130 мм ≤ h ≤ 500 мм\n"), std::string::npos);
+
+  result.End = TCheckEnd::Error;
+  result.Error = TCalcError(ceZeroDivide, "Floating point division by zero");
+  run.Step = stStrength;
+  run.SubStep = csUtilisation;
+  const std::string cut = ExplainText(result, U'.');
+  EXPECT_NE(cut.find("σ/fmd = 12.888229 / 10.4 — не вычисляется\n"), std::string::npos);
+  EXPECT_EQ(cut.find("Запас:"), std::string::npos);
+  EXPECT_TRUE(cut.ends_with("\nРасчет прерван: Floating point division by zero.\n"));
 }
 
-TEST(ExplainCli, OtherShapesAgreeWithJson) {
-  // Span B governs; slope 0 without the snow increase; a section of the wide
-  // class that passes both checks.
-  ExpectExplanationAgreesWithJson(" A=2 B=2.5", '.');
-  ExpectExplanationAgreesWithJson(" Ugol=0", ',');
-  ExpectExplanationAgreesWithJson(" StrB=150 StrH=200 --sort=1", ',');
-}
-
-TEST(ExplainCli, StopsAndErrorsShowHowFarTheRunGot) {
-  const TRun stop = Check("--explain A=");
-  EXPECT_EQ(stop.Status, 3);
-  EXPECT_EQ(stop.Out, "Ход расчета\n\nРасчет остановлен: Укажите длину пролета А.\n");
-  EXPECT_EQ(stop.Err, "Укажите длину пролета А.\n");
+TEST(Explain, StopsAndErrorsShowHowFarTheRunGot) {
+  EXPECT_EQ(Explain({{{A, ""}}}), "Ход расчета\n\nРасчет остановлен: Укажите длину пролета А.\n");
 
   // The integer width fails after the support moment, before the inertia.
-  const TRun width = Check("--explain StrB=50.5");
-  EXPECT_EQ(width.Status, 4);
-  EXPECT_NE(width.Out.find("Расчетный: M = "), std::string::npos);
-  EXPECT_EQ(width.Out.find("Момент инерции"), std::string::npos);
-  EXPECT_NE(width.Out.rfind("\n\nРасчет прерван: '50.5' is not a valid integer value.\n"), std::string::npos);
-  EXPECT_EQ(width.Err, "'50.5' is not a valid integer value.\n");
+  const std::string width = Explain({{{StrB, "50.5"}}});
+  EXPECT_NE(width.find("Расчетный: M = "), std::string::npos);
+  EXPECT_EQ(width.find("Момент инерции"), std::string::npos);
+  EXPECT_TRUE(width.ends_with("\n\nРасчет прерван: '50.5' is not a valid integer value.\n"));
 
   // No grade "4": the stress is through, the utilisation divides by zero.
-  const TRun grade = Check("--explain --sort=4");
-  EXPECT_EQ(grade.Status, 4);
-  EXPECT_NE(grade.Out.find("σ = M·10/W = 241.6543 × 10 / 187.5 = 12.888229 МПа\n"), std::string::npos);
-  EXPECT_NE(grade.Out.find("fmd = fm,d × 0.8 = 0 × 0.8 = 0 МПа\n"), std::string::npos);
-  EXPECT_NE(grade.Out.find("σ/fmd = 12.888229 / 0 — не вычисляется\n"), std::string::npos);
-  EXPECT_EQ(grade.Out.find("Выводы"), std::string::npos);
+  const std::string grade = Explain({{}, false, "4"});
+  EXPECT_NE(grade.find("σ = M·10/W = 241.6543 × 10 / 187.5 = 12.888229 МПа\n"), std::string::npos);
+  EXPECT_NE(grade.find("fmd = fm,d × 0.8 = 0 × 0.8 = 0 МПа\n"), std::string::npos);
+  EXPECT_NE(grade.find("σ/fmd = 12.888229 / 0 — не вычисляется\n"), std::string::npos);
+  EXPECT_EQ(grade.find("Выводы"), std::string::npos);
 
   // A zero design load: everything up to the reserve.
-  const TRun reserve = Check("--explain --given-loads qr=0");
-  EXPECT_EQ(reserve.Status, 4);
-  EXPECT_NE(reserve.Out.find("σ/fmd = 0 / 10.4 = 0\n"), std::string::npos);
-  EXPECT_NE(reserve.Out.find("Запас: (fmd − σ)/σ = (10.4 − 0) / 0 — не вычисляется\n"), std::string::npos);
+  const std::string reserve = Explain({{{qr, "0"}}, true});
+  EXPECT_NE(reserve.find("σ/fmd = 0 / 10.4 = 0\n"), std::string::npos);
+  EXPECT_NE(reserve.find("Запас: (fmd − σ)/σ = (10.4 − 0) / 0 — не вычисляется\n"), std::string::npos);
 
   // A zero-size modulus: the stress is where it stops.
-  const TRun modulus = Check("--explain StrB=1 StrH=2");
-  EXPECT_NE(modulus.Out.find("= 0 см³\n"), std::string::npos);
-  EXPECT_NE(modulus.Out.find(" / 0 — не вычисляется\n"), std::string::npos);
-  EXPECT_EQ(modulus.Out.find("fmd = fm,d"), std::string::npos);
+  const std::string modulus = Explain({{{StrB, "1"}, {StrH, "2"}}});
+  EXPECT_NE(modulus.find("= 0 см³\n"), std::string::npos);
+  EXPECT_NE(modulus.find(" / 0 — не вычисляется\n"), std::string::npos);
+  EXPECT_EQ(modulus.find("fmd = fm,d"), std::string::npos);
+
+  // A zero width: the deflection is where it stops.
+  const std::string deflection = Explain({{{StrB, "0"}}});
+  EXPECT_NE(deflection.find(" × 10⁶ / (6800 × 0) — не вычисляется\n"), std::string::npos);
+  EXPECT_EQ(deflection.find("Допустимый прогиб"), std::string::npos);
 
   // Too large for the modulus: a stop after the grade table.
-  const TRun large = Check("--explain StrB=1000 StrH=1466");
-  EXPECT_EQ(large.Status, 3);
-  EXPECT_NE(large.Out.find("fm,d = 13 МПа\n\nРасчет остановлен: Сечение стропильной ноги слишком велико"),
+  EXPECT_NE(Explain({{{StrB, "1000"}, {StrH, "1466"}}})
+                .find("fm,d = 13 МПа\n\nРасчет остановлен: Сечение стропильной ноги слишком велико"),
             std::string::npos);
 }
 
-TEST(ExplainCli, UsageWithJsonBatchAndFinder) {
-  EXPECT_EQ(Check("--explain --json").Status, 2);
-  EXPECT_EQ(Check("--explain --batch < /dev/null").Status, 2);
-  EXPECT_EQ(Check("--explain --find-section").Status, 2);
+// What reaches the terminal: the report, an empty line, the explanation;
+// a stop's message on standard error as well.
+TEST(ExplainCli, TheBinaryPrintsTheReportThenTheExplanation) {
+  for (const auto& [options, c] : {std::pair<std::string, TCase>{"", {}},
+                                   {" --given-loads --separator=, A=2", {{{A, "2"}}, true, "2", ','}}}) {
+    const kivanor_test::TCheckerRun run = kivanor_test::RunChecker("--explain --color=never" + options);
+    const TCheckResult result = RunCase(c);
+    EXPECT_EQ(run.Status, static_cast<int>(ExitStatusOf(result)));
+    EXPECT_EQ(run.Out, ReportText(result.Outcome.Report, false) + "\n" +
+                           ExplainText(result, static_cast<TDecimalSeparator>(c.Separator)));
+  }
+  const kivanor_test::TCheckerRun stop = kivanor_test::RunChecker("--explain A=");
+  EXPECT_EQ(stop.Status, 3);
+  EXPECT_EQ(stop.Out, "Ход расчета\n\nРасчет остановлен: Укажите длину пролета А.\n");
+  EXPECT_EQ(stop.Err, "Укажите длину пролета А.\n");
 }
 
-TEST(ExactText, ShortestDigitsThatReadBack) {
-  using kivanor::cli::ExactText;
-  EXPECT_EQ(ExactText(0.05f, U','), "0,05");
-  EXPECT_EQ(ExactText(3464.1015625f, U','), "3464,1016");
-  EXPECT_EQ(ExactText(-143.64005f, U'.'), "-143.64005");
-  EXPECT_EQ(ExactText(1e6f, U'.'), "1000000");
-  EXPECT_EQ(ExactText(70634088.f, U'.'), "70634088");
-  EXPECT_EQ(ExactText(3.26794890e-7f, U','), "3,267949E-7");
-  EXPECT_EQ(ExactText(-1.5e16f, U'.'), "-1.5E16");
-  EXPECT_EQ(ExactText(1.5e-5f, U'.'), "0.000015");
-  EXPECT_EQ(ExactText(1e20f, U'.'), "1E20");
-  EXPECT_EQ(ExactText(0.0f, U'.'), "0");
-  EXPECT_EQ(ExactText(12.f, U'٫'), "12");
-  EXPECT_EQ(ExactText(1.5f, U'٫'), "1٫5");
-  // Extended: the fewest digits that read back to the very value.
-  const long double allowed = 0.005L * 3464.1015625L, capacity = 10.3999996185302734375L * 187.5L * 0.1L;
-  EXPECT_EQ(std::strtold(ExactText(allowed, U'.').c_str(), nullptr), allowed);
-  EXPECT_EQ(ExactText(capacity, U'.'), "194.99999284744262695");
-  for (long double v : {1.0L / 3, 2.0L / 3, 1e-30L / 7, 12345678901234567890.0L})
-    EXPECT_EQ(std::strtold(ExactText(v, U'.').c_str(), nullptr), v) << ExactText(v, U'.');
+TEST(ExplainCli, UsageWithJsonBatchAndFinder) {
+  EXPECT_EQ(kivanor_test::RunChecker("--explain --json").Status, 2);
+  EXPECT_EQ(kivanor_test::RunChecker("--explain --batch < /dev/null").Status, 2);
+  EXPECT_EQ(kivanor_test::RunChecker("--explain --find-section").Status, 2);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// kivanor-check --find-section, checked against independent single checks of
-// the same sections.
+// kivanor-check --find-section: the search run in-process and checked against
+// independent single checks of the same sections, record by record; a few
+// runs of the binary check the table and the JSON.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +16,8 @@
 namespace {
 
 using nlohmann::json;
+using namespace kivanor;
+using namespace kivanor::cli;
 
 using TRun = kivanor_test::TCheckerRun;
 
@@ -31,17 +32,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Section(const json& candidate) {
-  return std::to_string(candidate["b"].get<int>()) + " × " + std::to_string(candidate["h"].get<int>());
+std::string Name(const TCandidate& c) {
+  return std::to_string(c.Size.B) + " × " + std::to_string(c.Size.H) + ", grade " + c.Sort;
 }
 
-// Index of the candidate marked lightest; fails the test unless exactly one is.
-std::size_t LightestIndex(const json& table) {
-  std::size_t marked = 0, index = 0;
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (table[i]["lightest"]) ++marked, index = i;
-  EXPECT_EQ(marked, 1u);
-  return index;
+TCheckCase Base(bool givenLoads = false) {
+  TCheckCase base;
+  base.Texts = DefaultInputTexts(U'.');
+  base.GivenLoads = givenLoads;
+  return base;
 }
 
 TEST(StandardSections, TheGostTable) {
@@ -61,137 +60,135 @@ TEST(StandardSections, TheGostTable) {
   }
 }
 
-// Sorted by area, then grade; each candidate's ratios and verdicts are those
-// of a single check of its section.
-void ExpectOrdered(const json& table) {
-  for (std::size_t i = 1; i < table.size(); ++i) {
-    const json &a = table[i - 1], &b = table[i];
-    EXPECT_LE(a["area"].get<int>(), b["area"].get<int>()) << i;
-    if (a["area"] == b["area"]) {
-      EXPECT_LE(a["sort"].get<std::string>(), b["sort"].get<std::string>()) << i;
+// Sorted by area, then grade; each candidate's records are those of a single
+// check of its section.
+void ExpectOrdered(const TSectionSearch& search) {
+  const std::vector<TCandidate>& c = search.Candidates;
+  for (std::size_t i = 1; i < c.size(); ++i) {
+    EXPECT_LE(c[i - 1].Size.Area(), c[i].Size.Area()) << i;
+    if (c[i - 1].Size.Area() == c[i].Size.Area()) {
+      EXPECT_LE(c[i - 1].Sort, c[i].Sort) << i;
     }
-    EXPECT_EQ(a["area"].get<int>(), a["b"].get<int>() * a["h"].get<int>());
   }
 }
 
-void ExpectSameAsSingleCheck(const json& candidate, const std::string& options) {
-  const std::string arguments = "--json" + options + " --sort=" + candidate["sort"].get<std::string>() +
-                                " StrB=" + std::to_string(candidate["b"].get<int>()) +
-                                " StrH=" + std::to_string(candidate["h"].get<int>());
-  const TRun single = Check(arguments);
-  const json run = json::parse(single.Out);
-  ASSERT_EQ(run["outcome"], "report") << arguments;
-  const json& s = run["values"]["section"];
-  EXPECT_EQ(candidate["strength_ok"], s["StrengthOk"]) << arguments;
-  EXPECT_EQ(candidate["deflection_ok"], s["DeflectionOk"]) << arguments;
-  EXPECT_EQ(candidate["passes"], single.Status == 0) << arguments;
-  EXPECT_EQ(candidate["sigma_ratio"].get<float>(), s["Ratio"].get<float>()) << arguments;
-  const long double allowed = std::strtold(s["AllowedDeflection"].get<std::string>().c_str(), nullptr);
-  EXPECT_EQ(candidate["deflection_ratio"].get<double>(),
-            static_cast<double>(static_cast<long double>(s["f"].get<float>()) / allowed))
-      << arguments;
+void ExpectSameAsSingleCheck(const TCandidate& candidate, const TCheckCase& base) {
+  TCheckCase single = base;
+  single.Sort = candidate.Sort;
+  single.Texts[StrB] = std::to_string(candidate.Size.B);
+  single.Texts[StrH] = std::to_string(candidate.Size.H);
+  const TCheckResult alone = RunCheck(single);
+  const TCheckResult& found = candidate.Result;
+  ASSERT_EQ(found.End, alone.End) << Name(candidate);
+  EXPECT_EQ(found.Records.Step, alone.Records.Step) << Name(candidate);
+  EXPECT_EQ(found.Records.Input.StrBmm, candidate.Size.B);
+  EXPECT_EQ(found.Records.Input.StrHmm, candidate.Size.H);
+  EXPECT_EQ(found.Records.Section.Ratio.raw(), alone.Records.Section.Ratio.raw()) << Name(candidate);
+  EXPECT_EQ(found.Records.Section.f.raw(), alone.Records.Section.f.raw()) << Name(candidate);
+  EXPECT_EQ(DeflectionRatio(found.Records.Section), DeflectionRatio(alone.Records.Section)) << Name(candidate);
+  EXPECT_EQ(candidate.Passes(), alone.Passed()) << Name(candidate);
 }
 
-TEST(FindSectionCli, DefaultInputsNameTheLightestPassingSection) {
+// The choice passes; every lighter candidate fails; of the same area, every
+// other passing one is of a better grade, or of the same grade and wider.
+void ExpectLightest(const TSectionSearch& search, const TCheckCase& base) {
+  ASSERT_TRUE(search.Lightest);
+  const TCandidate& chosen = search.Candidates[*search.Lightest];
+  EXPECT_TRUE(chosen.Passes());
+  for (const TCandidate& c : search.Candidates) {
+    if (c.Size.Area() < chosen.Size.Area()) {
+      EXPECT_FALSE(c.Passes()) << Name(c);
+    }
+    if (c.Size.Area() == chosen.Size.Area() && c.Passes() && &c != &chosen) {
+      EXPECT_TRUE(c.Sort < chosen.Sort || (c.Sort == chosen.Sort && c.Size.B > chosen.Size.B)) << Name(c);
+    }
+    if (c.Size.Area() <= chosen.Size.Area()) ExpectSameAsSingleCheck(c, base);
+  }
+}
+
+TEST(FindSection, DefaultInputs) {
+  const TSectionSearch search = FindSection(Base(), GradesToTry("2"));
+  ASSERT_EQ(search.Candidates.size(), 106u);
+  ExpectOrdered(search);
+  ExpectLightest(search, Base());
+  EXPECT_EQ(Name(search.Candidates[*search.Lightest]), "25 × 250, grade 2");
+  EXPECT_EQ(ExitStatusOf(search), exPass);
+  // A few heavier ones agree as well.
+  for (std::size_t i = *search.Lightest + 1; i < search.Candidates.size(); i += 9)
+    ExpectSameAsSingleCheck(search.Candidates[i], Base());
+}
+
+TEST(FindSection, AllGradesAndGivenLoads) {
+  const TSectionSearch all = FindSection(Base(), GradesToTry("all"));
+  ASSERT_EQ(all.Candidates.size(), 318u);
+  ExpectOrdered(all);
+  std::map<std::string, int> grades;
+  for (const TCandidate& c : all.Candidates) ++grades[c.Sort];
+  EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 106}, {"2", 106}, {"3", 106}}));
+  ExpectLightest(all, Base());
+  EXPECT_EQ(all.Candidates[*all.Lightest].Sort, "2");
+
+  // With given loads the self weight no longer changes with the section.
+  ExpectLightest(FindSection(Base(true), GradesToTry("2")), Base(true));
+}
+
+TEST(FindSection, NoSectionCarriesTheLoad) {
+  TCheckCase base = Base();
+  base.Texts[Snow] = "1e6";
+  const TSectionSearch search = FindSection(base, GradesToTry("2"));
+  for (const TCandidate& c : search.Candidates) {
+    EXPECT_EQ(c.Result.End, TCheckEnd::Report);
+    EXPECT_FALSE(c.Passes());
+  }
+  EXPECT_FALSE(search.Lightest);
+  EXPECT_EQ(ExitStatusOf(search), exFail);
+  const std::vector<std::string> lines = Lines(SectionTableText(search, U',', false));
+  ASSERT_EQ(lines.size(), 108u);
+  EXPECT_EQ(lines.back(), "Ни одно стандартное сечение не проходит обе проверки.");
+}
+
+TEST(FindSection, StoppedAndFailedRunsAreListed) {
+  TCheckCase stopped = Base();
+  stopped.Texts[A] = "";
+  const TSectionSearch stops = FindSection(stopped, GradesToTry("2"));
+  ASSERT_EQ(stops.Candidates.size(), 106u);
+  for (const TCandidate& c : stops.Candidates) {
+    EXPECT_EQ(c.Result.End, TCheckEnd::Stop);
+    EXPECT_EQ(c.Result.Outcome.Message, "Укажите длину пролета А.");
+  }
+  const json stopJson = json::parse(SectionSearchJsonText(stops));
+  EXPECT_EQ(stopJson[0]["field"], "A");
+  EXPECT_FALSE(stopJson[0].contains("sigma_ratio"));
+
+  const TSectionSearch failed = FindSection(Base(), GradesToTry("4"));
+  const std::vector<std::string> lines = Lines(SectionTableText(failed, U'.', false));
+  ASSERT_EQ(lines.size(), 108u);
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+    EXPECT_TRUE(lines[i].ends_with("—  ошибка: Floating point division by zero.")) << lines[i];
+}
+
+// The binary: the table and the JSON of the default search.
+TEST(FindSectionCli, TableAndJson) {
   const TRun found = Check("--find-section --json");
   EXPECT_EQ(found.Status, 0);
   const json table = json::parse(found.Out);
   ASSERT_EQ(table.size(), 106u);
-  ExpectOrdered(table);
-  const std::size_t lightest = LightestIndex(table);
-  EXPECT_EQ(Section(table[lightest]), "25 × 250");
+  std::size_t marked = 0;
+  for (const json& c : table) marked += c["lightest"].get<bool>();
+  EXPECT_EQ(marked, 1u);
 
-  // The choice passes both checks, and every lighter section (and every one
-  // of the same area listed before it) fails at least one, by its own run.
-  EXPECT_TRUE(table[lightest]["passes"]);
-  for (std::size_t i = 0; i <= lightest; ++i) {
-    EXPECT_EQ(table[i]["passes"], i == lightest) << Section(table[i]);
-    ExpectSameAsSingleCheck(table[i], "");
-  }
-  // A few heavier ones, passing and failing, agree as well.
-  for (std::size_t i = lightest + 1; i < table.size(); i += 9) ExpectSameAsSingleCheck(table[i], "");
-
-  // The table: a header, one row per section, the lightest marked, a closing
-  // line naming it.
   const TRun text = Check("--find-section --color=never --separator=,");
   EXPECT_EQ(text.Status, 0);
   const std::vector<std::string> lines = Lines(text.Out);
   ASSERT_EQ(lines.size(), 108u);
   EXPECT_EQ(lines.back(), "Наименьшее сечение, проходящее обе проверки: 25 × 250 мм, сорт 2.");
-  const std::string& row = lines[1 + lightest];
-  EXPECT_TRUE(row.ends_with("  проходит  ← наименьшее")) << row;
-  EXPECT_NE(row.find("25 × 250"), std::string::npos) << row;
   EXPECT_EQ(text.Out.find("← наименьшее"), text.Out.rfind("← наименьшее"));
+  EXPECT_NE(text.Out.find("25 × 250     2       88,9       35,8  проходит  ← наименьшее\n"), std::string::npos);
   // 50 × 150 is the default section: 123,9 % in bending, 83,2 % in deflection.
   EXPECT_NE(text.Out.find("   50 × 150     2      123,9       83,2  не проходит по прочности\n"), std::string::npos);
 
   // The rafter size given on the command line plays no part.
   EXPECT_EQ(Check("--find-section --json StrB=abc StrH=").Out, found.Out);
-}
-
-TEST(FindSectionCli, AllGradesAndGivenLoads) {
-  const json all = json::parse(Check("--find-section --json --sort=all").Out);
-  ASSERT_EQ(all.size(), 318u);
-  ExpectOrdered(all);
-  std::map<std::string, int> grades;
-  for (const json& c : all) ++grades[c["sort"].get<std::string>()];
-  EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 106}, {"2", 106}, {"3", 106}}));
-  const std::size_t lightest = LightestIndex(all);
-  for (std::size_t i = 0; i <= lightest; i += (i + 7 < lightest ? 7 : 1)) ExpectSameAsSingleCheck(all[i], "");
-  // Every lighter section fails; of the same weight, no lower grade passes.
-  const json& chosen = all[lightest];
-  EXPECT_EQ(chosen["sort"], "2") << Section(chosen);
-  for (const json& c : all) {
-    const bool lighter = c["area"] < chosen["area"];
-    const bool sameWeightLowerGrade = c["area"] == chosen["area"] && c["sort"] > chosen["sort"];
-    if (lighter || sameWeightLowerGrade) {
-      EXPECT_FALSE(c["passes"]) << Section(c) << ", grade " << c["sort"];
-    }
-  }
-
-  // With given loads the self weight no longer changes with the section.
-  const json given = json::parse(Check("--find-section --json --given-loads").Out);
-  const std::size_t givenLightest = LightestIndex(given);
-  for (std::size_t i = 0; i <= givenLightest; i += (i + 5 < givenLightest ? 5 : 1))
-    ExpectSameAsSingleCheck(given[i], " --given-loads");
-}
-
-TEST(FindSectionCli, NoSectionCarriesTheLoad) {
-  const TRun found = Check("--find-section --json Snow=1e6");
-  EXPECT_EQ(found.Status, 1);
-  const json table = json::parse(found.Out);
-  ASSERT_EQ(table.size(), 106u);
-  for (const json& c : table) {
-    EXPECT_EQ(c["outcome"], "report");
-    EXPECT_FALSE(c["passes"]);
-    EXPECT_FALSE(c["lightest"]);
-  }
-  const TRun text = Check("--find-section --color=never Snow=1e6");
-  EXPECT_EQ(text.Status, 1);
-  const std::vector<std::string> lines = Lines(text.Out);
-  ASSERT_EQ(lines.size(), 108u);
-  EXPECT_EQ(lines.back(), "Ни одно стандартное сечение не проходит обе проверки.");
-  EXPECT_EQ(text.Out.find("наименьшее"), std::string::npos);
-}
-
-TEST(FindSectionCli, StoppedAndFailedRunsAreListed) {
-  const TRun stopped = Check("--find-section --json A=");
-  EXPECT_EQ(stopped.Status, 1);
-  const json stops = json::parse(stopped.Out);
-  ASSERT_EQ(stops.size(), 106u);
-  for (const json& c : stops) {
-    EXPECT_EQ(c["outcome"], "stop");
-    EXPECT_EQ(c["message"], "Укажите длину пролета А.");
-    EXPECT_EQ(c["field"], "A");
-    EXPECT_FALSE(c.contains("sigma_ratio"));
-  }
-
-  const TRun failed = Check("--find-section --color=never --sort=4");
-  EXPECT_EQ(failed.Status, 1);
-  const std::vector<std::string> lines = Lines(failed.Out);
-  ASSERT_EQ(lines.size(), 108u);
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
-    EXPECT_TRUE(lines[i].ends_with("—  ошибка: Floating point division by zero.")) << lines[i];
 }
 
 TEST(FindSectionCli, Usage) {

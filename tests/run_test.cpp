@@ -15,7 +15,8 @@ TEST(Run, DefaultsGiveAReportWithTheExpectedLoads) {
   const TCalcOutcome outcome = RunCalculation(Defaults(), false, "2", U',', &run);
   EXPECT_EQ(outcome.Kind, ocReport);
   EXPECT_EQ(outcome.Report.Lines.size(), 10u);
-  EXPECT_EQ(run.Reached, rsReport);
+  EXPECT_EQ(run.Reached, stReport);
+  EXPECT_EQ(run.Step, stReport);
   EXPECT_EQ(run.Loads.qn.raw(), 180.93951416015625f);
   EXPECT_EQ(run.Loads.qr.raw(), 276.17633056640625f);
 }
@@ -87,13 +88,67 @@ TEST(Run, BlankBeforeWidthPassesBothConversions) {
 TEST(Run, RecordsShowHowFarAFailedRunGot) {
   TRunRecords run;
   EXPECT_THROW(RunCalculation(With(Defaults(), StrB, "50,5"), false, "2", U',', &run), TCalcError);
-  EXPECT_EQ(run.Reached, rsBeam);
+  EXPECT_EQ(run.Reached, stBeam);
+  EXPECT_EQ(run.Step, stSectionSizes);
   EXPECT_GT(run.Beam.M.raw(), 0.0f);
   EXPECT_EQ(run.Input.StrBmm, 0);
 
   const TCalcOutcome stop = RunCalculation(With(Defaults(), A, ""), false, "2", U',', &run);
   EXPECT_EQ(stop.Kind, ocStop);
-  EXPECT_EQ(run.Reached, rsNothing);
+  EXPECT_EQ(run.Reached, stNone);
+  EXPECT_EQ(run.Step, stRequired);
+}
+
+// Where each kind of ending is recorded: the step (and sub-step) under way,
+// and the last step done.
+TEST(Run, RecordsNameTheStepOfAStopOrFault) {
+  const struct {
+    const char* what;
+    TInputTexts texts;
+    bool given;
+    const char* sort;
+    TRunStep step;
+    TCheckSubStep subStep;
+    TRunStep reached;
+  } cases[] = {
+      {"empty span", With(Defaults(), A, ""), false, "2", stRequired, csNone, stNone},
+      {"blank span", With(Defaults(), A, " "), false, "2", stBaseInputs, csNone, stRequired},
+      {"bad batten text", With(Defaults(), ObrB, "x"), false, "2", stLoadInputs, csNone, stBaseInputs},
+      {"snow increase too large", With(Defaults(), Snow, "3e38"), false, "2", stSnow, csNone, stLoadInputs},
+      {"zero batten spacing", With(Defaults(), ObrStep, "0"), false, "2", stNormativeLoad, csNone, stCosine},
+      {"bad normative text", With(Defaults(), qn, "x"), true, "2", stNormativeLoad, csNone, stCosine},
+      {"bad design text", With(Defaults(), qr, "x"), true, "2", stDesignLoad, csNone, stNormativeLoad},
+      {"both spans zero", With(With(Defaults(), A, "0"), B, "0"), false, "2", stBeam, csNone, stDesignLoad},
+      {"fractional width", With(Defaults(), StrB, "50,5"), false, "2", stSectionSizes, csNone, stBeam},
+      {"span A zero", With(Defaults(), A, "0"), false, "2", stSpans, csNone, stInertia},
+      {"no cosine", With(Defaults(), Ugol, "1e18"), false, "2", stSpans, csNone, stInertia},
+      {"zero width", With(Defaults(), StrB, "0"), false, "2", stDeflection, csDeflection, stGoverningSpan},
+      {"no modulus", With(With(Defaults(), StrB, "1"), StrH, "2"), false, "2", stStrength, csStress, stResistance},
+      {"unknown grade", Defaults(), false, "4", stStrength, csUtilisation, stResistance},
+      {"zero design load", With(Defaults(), qr, "0"), true, "2", stStrength, csReserve, stResistance},
+      {"section too large", With(With(Defaults(), StrB, "1000"), StrH, "1466"), false, "2", stStrength, csModulus,
+       stResistance},
+      {"report", Defaults(), false, "2", stReport, csNone, stReport},
+  };
+  for (const auto& c : cases) {
+    TRunRecords run;
+    try {
+      RunCalculation(c.texts, c.given, c.sort, U',', &run);
+    } catch (const TCalcError&) {
+    }
+    EXPECT_EQ(run.Step, c.step) << c.what;
+    EXPECT_EQ(run.SubStep, c.subStep) << c.what;
+    EXPECT_EQ(run.Reached, c.reached) << c.what;
+  }
+}
+
+// Given loads pass over steps 3 and 4, which count as done.
+TEST(Run, StepsOfTheOtherModeCountAsDone) {
+  TRunRecords run;
+  EXPECT_THROW(RunCalculation(With(With(Defaults(), ObrB, "x"), qn, "y"), true, "2", U',', &run), TCalcError);
+  EXPECT_EQ(run.Step, stNormativeLoad);
+  EXPECT_EQ(run.Reached, stCosine);
+  EXPECT_EQ(run.Loads.SnowShape, ssNotComputed);
 }
 
 TEST(Run, HostileTextsEndInOneOfThreeWays) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "test_support.h"
 
 namespace kivanor {
@@ -9,6 +11,64 @@ namespace {
 
 using test::Defaults;
 using test::With;
+
+// The default rafter's check through the sub-steps, from the beam's values.
+TEST(Section, SubStepsOfTheDefaultRafter) {
+  const F32 I = SectionInertia(50, 150);
+  EXPECT_EQ(I.raw(), 1406.25f);
+  const TDeflectionCheck deflection = CheckDeflection(F32::Exact(-137.76436f), F32::Exact(3464.1015625f), I);
+  EXPECT_EQ(deflection.f.raw(), 14.40673065185546875f);
+  EXPECT_EQ(deflection.AllowedDeflection, 17.32050781249999999931L);
+  const TResistance resistance = DesignResistance(50, 150, "2");
+  EXPECT_EQ(resistance.SizeClass, scOther);
+  EXPECT_EQ(resistance.fmdTable.raw(), 13.0f);
+  const F32 W = SectionModulus(*SectionModulusMm3(50, 150));
+  EXPECT_EQ(W.raw(), 187.5f);
+  const F32 sigma = BendingStress(F32::Exact(241.65430f), W);
+  EXPECT_EQ(sigma.raw(), 12.8882293701171875f);
+  const F32 fmd = ResistanceInUse(resistance.fmdTable);
+  EXPECT_EQ(fmd.raw(), 10.3999996185302734375f);
+  const F32 ratio = Utilisation(sigma, fmd);
+  EXPECT_EQ(ratio.raw(), 1.23925292491912841796875f);
+  EXPECT_EQ(StrengthReserve(ratio, sigma, fmd).raw(), -1.0f);
+  const TVerdicts verdicts = SectionVerdicts(sigma, fmd, W, deflection);
+  EXPECT_FALSE(verdicts.StrengthOk);
+  EXPECT_TRUE(verdicts.DeflectionOk);
+  EXPECT_EQ(verdicts.Capacity, 194.999992847442626953125L);
+}
+
+TEST(Section, StressEqualToTheResistanceFails) {
+  const F32 fmd = ResistanceInUse(F32::Exact(13));
+  const F32 ratio = Utilisation(fmd, fmd);
+  EXPECT_EQ(ratio.raw(), 1.0f);
+  EXPECT_EQ(StrengthReserve(ratio, fmd, fmd).raw(), 0.0f);
+  EXPECT_FALSE(SectionVerdicts(fmd, fmd, F32::Exact(1), {}).StrengthOk);
+}
+
+// CheckSection in one call agrees with the run, which performs the same
+// sub-steps one by one; a section too large is its own result.
+TEST(Section, CheckSectionAgreesWithTheRun) {
+  for (const auto& [b, h, sort] : {std::tuple{"50", "150", "2"}, {"150", "200", "1"}, {"120", "200", "3"}}) {
+    const TRunRecords run = test::RunRecords(With(With(Defaults(), StrB, b), StrH, h), false, sort);
+    const TSectionCheck check = CheckSection(run.Input, run.Beam, run.Section.I);
+    ASSERT_FALSE(check.TooLarge);
+    const TSectionResult& s = check.Section;
+    EXPECT_EQ(s.f.raw(), run.Section.f.raw());
+    EXPECT_EQ(s.SizeClass, run.Section.SizeClass);
+    EXPECT_EQ(s.W.raw(), run.Section.W.raw());
+    EXPECT_EQ(s.Reserve.raw(), run.Section.Reserve.raw());
+    EXPECT_EQ(s.Capacity, run.Section.Capacity);
+    EXPECT_EQ(s.StrengthOk, run.Section.StrengthOk);
+  }
+  TRafterInput input;
+  input.StrBmm = 1000, input.StrHmm = 1466, input.Sort = "2";
+  TBeamResult beam;
+  beam.EIy = F32::Exact(-100), beam.SpanMm = F32::Exact(3000), beam.M = F32::Exact(200);
+  const TSectionCheck large = CheckSection(input, beam, SectionInertia(1000, 1466));
+  EXPECT_TRUE(large.TooLarge);
+  EXPECT_EQ(large.Section.fmdTable.raw(), 13.0f);  // steps 13 and 14 are done
+  EXPECT_EQ(large.Section.W.raw(), 0.0f);
+}
 
 TEST(Section, DefaultRafterFailsInStrength) {
   const TSectionResult s = test::RunRecords(Defaults()).Section;

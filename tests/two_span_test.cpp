@@ -10,24 +10,38 @@ namespace {
 using test::Defaults;
 using test::With;
 
+// The default rafter through the stage functions, from the stored loads of
+// the load assembly: spans 3 and 2 m, cos 30° = 0.866025448.
 TEST(TwoSpan, DefaultRafter) {
-  const TBeamResult b = test::RunRecords(Defaults()).Beam;
-  EXPECT_EQ(b.qnPerp.raw(), 135.70465f);
-  EXPECT_EQ(b.qrPerp.raw(), 207.13226f);
-  EXPECT_EQ(b.M.raw(), 241.65430f);
-  EXPECT_EQ(b.Mn.raw(), 158.32208f);
-  EXPECT_EQ(b.Cubic.raw(), -22.617441f);
+  TRafterInput input;
+  input.A = F32::Exact(3), input.B = F32::Exact(2);
+  TLoadSet loads;
+  loads.CosUgol = F32::Exact(0.866025448f);
+  loads.qn = F32::Exact(180.93951416015625f);
+  loads.qr = F32::Exact(276.17633056640625f);
 
+  const TBeamLoads beam = ResolveBeam(input, loads);
+  EXPECT_EQ(beam.L1.raw(), 3.4641016f);
+  EXPECT_EQ(beam.L2.raw(), 2.3094010f);
+  EXPECT_EQ(beam.qnPerp.raw(), 135.70465f);
+  EXPECT_EQ(beam.qrPerp.raw(), 207.13226f);
+  EXPECT_EQ(beam.M.raw(), 241.65430f);
+
+  const TSpanAnalysis spans = AnalyseSpans(beam);
+  EXPECT_EQ(spans.Mn.raw(), 158.32208f);
+  EXPECT_EQ(spans.Cubic.raw(), -22.617441f);
   const struct {
     const TSpanResult& span;
-    float L, Fs, C1, Quad, r1, r2, r3, X, EIy;
-  } spans[] = {
-      {b.SpanA, 3.4641016f, 235.04735f, -143.64005f, 94.671852f, -1.0964916f, 3.7290959f, 1.5531853f, 1.5531853f,
-       -137.76436f},
-      {b.SpanB, 2.3094010f, 156.69823f, -8.7054558f, 44.071377f, -0.40444791f, 1.8341423f, 0.51886272f,
-       1.8341423f, 10.685477f},
+    float L, Fs, C1, Quad, r1, r2, r3, X;
+    int root;
+    float EIy;
+  } expected[] = {
+      {spans.SpanA, 3.4641016f, 235.04735f, -143.64005f, 94.671852f, -1.0964916f, 3.7290959f, 1.5531853f,
+       1.5531853f, 3, -137.76436f},
+      {spans.SpanB, 2.3094010f, 156.69823f, -8.7054558f, 44.071377f, -0.40444791f, 1.8341423f, 0.51886272f,
+       1.8341423f, 2, 10.685477f},
   };
-  for (const auto& s : spans) {
+  for (const auto& s : expected) {
     EXPECT_EQ(s.span.L.raw(), s.L);
     EXPECT_EQ(s.span.Fs.raw(), s.Fs);
     EXPECT_EQ(s.span.C1.raw(), s.C1);
@@ -36,11 +50,31 @@ TEST(TwoSpan, DefaultRafter) {
     EXPECT_EQ(s.span.Roots[1].raw(), s.r2);
     EXPECT_EQ(s.span.Roots[2].raw(), s.r3);
     EXPECT_EQ(s.span.X.raw(), s.X);
+    EXPECT_EQ(s.span.Root, s.root);
     EXPECT_EQ(s.span.EIy.raw(), s.EIy);
   }
-  EXPECT_EQ(b.GovSpan, spanA);
-  EXPECT_EQ(b.EIy.raw(), -137.76436f);
-  EXPECT_EQ(b.SpanMm.raw(), 3464.1015625f);
+
+  const TGoverningSpan governing = GoverningSpan(spans);
+  EXPECT_EQ(governing.GovSpan, spanA);
+  EXPECT_EQ(governing.EIy.raw(), -137.76436f);
+  EXPECT_EQ(governing.SpanMm.raw(), 3464.1015625f);
+
+  // A run keeps the same values in its records.
+  const TBeamResult run = test::RunRecords(Defaults()).Beam;
+  EXPECT_EQ(run.M.raw(), beam.M.raw());
+  EXPECT_EQ(run.SpanB.EIy.raw(), spans.SpanB.EIy.raw());
+  EXPECT_EQ(run.SpanMm.raw(), governing.SpanMm.raw());
+}
+
+TEST(TwoSpan, TiesGoToSpanA) {
+  TSpanAnalysis spans;
+  spans.SpanA.EIy = F32::Exact(-5), spans.SpanA.L = F32::Exact(1);
+  spans.SpanB.EIy = F32::Exact(5), spans.SpanB.L = F32::Exact(2);
+  EXPECT_EQ(GoverningSpan(spans).GovSpan, spanA);
+  spans.SpanB.EIy = F32::Exact(-5.0000005f);
+  const TGoverningSpan b = GoverningSpan(spans);
+  EXPECT_EQ(b.GovSpan, spanB);
+  EXPECT_EQ(b.SpanMm.raw(), 2000.0f);
 }
 
 struct SpanCase {
@@ -98,6 +132,8 @@ TEST(TwoSpan, EqualSpansKeepTheSupportRootOut) {
   const TBeamResult b = test::RunRecords(Spans("3", "3")).Beam;
   EXPECT_EQ(b.M.raw(), 310.69839f);
   EXPECT_EQ(b.SpanA.Roots[1].raw(), b.SpanA.L.raw());
+  EXPECT_EQ(b.SpanA.Root, 3);  // x2 lies on the support; x3 is taken
+  EXPECT_EQ(test::RunRecords(Spans("1", "200")).Beam.SpanA.Root, 0);
 }
 
 TEST(TwoSpan, RootSlotsAreSharedAndStartAtZero) {
@@ -109,7 +145,7 @@ TEST(TwoSpan, RootSlotsAreSharedAndStartAtZero) {
     RunCalculation(texts, false, "2", U',', &run);
   } catch (const TCalcError&) {
   }
-  ASSERT_GE(run.Reached, rsSpans);
+  ASSERT_GE(run.Reached, stSpans);
   EXPECT_EQ(run.Beam.SpanA.Quad.raw(), 0.0f);
   for (const F32& root : run.Beam.SpanA.Roots) EXPECT_EQ(root.raw(), 0.0f);
   EXPECT_EQ(run.Beam.SpanA.X.raw(), 0.0f);

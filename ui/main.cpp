@@ -43,25 +43,24 @@ struct TFieldPlace {
   TInputField Field;
   int Left, Top;
   const char* Caption;
-  const char* Text;  // nullptr: set by FormCreate
   bool Filtered;
 };
 
 const TFieldPlace kFieldPlaces[] = {
-    {&TFKivanor::LEqr, qr, 16, 48, "q(расч), кг/м", "200", false},
-    {&TFKivanor::LEqn, qn, 200, 48, "q(норм), кг/м", "130", false},
-    {&TFKivanor::LEA, A, 16, 80, "Пролет А, м", "3", true},
-    {&TFKivanor::LESnow, Snow, 200, 80, "Снеговая, кг/м2", "120", true},
-    {&TFKivanor::LEB, B, 16, 104, "Пролет В, м", "2", true},
-    {&TFKivanor::LEYf, Yf, 200, 104, "Коэф. запаса для снега", nullptr, true},
-    {&TFKivanor::LEUgol, Ugol, 16, 128, "Угол наклона, град ", "30", true},
-    {&TFKivanor::LEPokr, Pokr, 200, 128, "Покрытие, кг/м2", "10", true},
-    {&TFKivanor::LEStrB, StrB, 16, 152, "Ширина сечения ноги, мм", "50", true},
-    {&TFKivanor::LEObrB, ObrB, 200, 152, "Ширина обрешетки, мм ", "100", true},
-    {&TFKivanor::LEStrH, StrH, 16, 176, "Высота сечения ноги, мм ", "150", true},
-    {&TFKivanor::LEObrH, ObrH, 200, 176, "Высота обрешетки, мм ", "32", true},
-    {&TFKivanor::LEStrStep, StrStep, 16, 200, "Шаг стропил, мм ", "1200", true},
-    {&TFKivanor::LEObrStep, ObrStep, 200, 200, "Шаг обрешетки, мм ", "350", true},
+    {&TFKivanor::LEqr, qr, 16, 48, "q(расч), кг/м", false},
+    {&TFKivanor::LEqn, qn, 200, 48, "q(норм), кг/м", false},
+    {&TFKivanor::LEA, A, 16, 80, "Пролет А, м", true},
+    {&TFKivanor::LESnow, Snow, 200, 80, "Снеговая, кг/м2", true},
+    {&TFKivanor::LEB, B, 16, 104, "Пролет В, м", true},
+    {&TFKivanor::LEYf, Yf, 200, 104, "Коэф. запаса для снега", true},
+    {&TFKivanor::LEUgol, Ugol, 16, 128, "Угол наклона, град ", true},
+    {&TFKivanor::LEPokr, Pokr, 200, 128, "Покрытие, кг/м2", true},
+    {&TFKivanor::LEStrB, StrB, 16, 152, "Ширина сечения ноги, мм", true},
+    {&TFKivanor::LEObrB, ObrB, 200, 152, "Ширина обрешетки, мм ", true},
+    {&TFKivanor::LEStrH, StrH, 16, 176, "Высота сечения ноги, мм ", true},
+    {&TFKivanor::LEObrH, ObrH, 200, 176, "Высота обрешетки, мм ", true},
+    {&TFKivanor::LEStrStep, StrStep, 16, 200, "Шаг стропил, мм ", true},
+    {&TFKivanor::LEObrStep, ObrStep, 200, 200, "Шаг обрешетки, мм ", true},
 };
 
 constexpr int kGroupWidth = 377;
@@ -167,9 +166,12 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   CB1 = new QCheckBox(QString::fromUtf8(kCheckBoxText), GroupBox1);
   CB1->setGeometry(16, 24, 241, 17);
 
+  // The start texts are the core's defaults; the snow safety factor's is set
+  // again by FormCreate.
+  const TInputTexts defaults = DefaultInputTexts(DecimalSeparator());
   for (const TFieldPlace& place : kFieldPlaces) {
     auto* edit = new TLabeledEdit(GroupBox1, place.Left, place.Top, QString::fromUtf8(place.Caption),
-                                  place.Text ? QString::fromUtf8(place.Text) : QString());
+                                  QString::fromStdString(defaults[place.Field]));
     edit->setObjectName(QStringLiteral("LE") + QLatin1String(FieldName(place.Field)));
     this->*place.Member = edit;
     Fields[place.Field] = edit;
@@ -197,10 +199,8 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
 }
 
 void TFKivanor::FormCreate() {
-  QString yf = QString::number(1.6, 'g', 15);
-  const char32_t separator = DecimalSeparator();
-  yf.replace(QLatin1Char('.'), QString::fromUcs4(&separator, 1));
-  LEYf->setText(yf);
+  // 1.6 with the separator in force when the window is made.
+  LEYf->setText(QString::fromStdString(DefaultInputTexts(DecimalSeparator())[Yf]));
 }
 
 bool TFKivanor::eventFilter(QObject* watched, QEvent* event) {

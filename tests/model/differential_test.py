@@ -21,7 +21,13 @@ import subprocess
 import sys
 from fractions import Fraction
 
-import numpy as np
+try:
+    import numpy as np
+except ImportError:
+    # CTest reads exit status 77 as "skipped" (SKIP_RETURN_CODE).
+    print("differential test skipped: numpy is not installed "
+          "(Debian: apt-get install python3-numpy)")
+    sys.exit(77)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rafter_model as model  # noqa: E402

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "tests/expected_reports.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/Kivanor.h"
 #include "ui/about.h"
@@ -29,58 +30,13 @@ struct TShownLine {
   bool Bold;
 };
 
-// A line of an expected report; colour 'r' red, 'g' green, 'w' window text;
-// '.' in the text stands for the decimal separator.
-struct TExpectedLine {
-  const char* Text;
-  char Colour;
-  bool Bold;
-};
-
-using TExpectedReport = std::vector<TExpectedLine>;
-
-const TExpectedReport kDefaultReport = {
-    {"Прочность не обеспечена.", 'r', true},
-    {"По прогибам сечение проходит.", 'g', true},
-    {"", 'w', false},
-    {"Максимальный момент 241#7 кг*м. Несущая способность 195#0 кг*м.", 'r', false},
-    {"Максимальный прогиб 14#4 мм (пролет А). Допустимый прогиб 17#3 мм.", 'w', false},
-    {"", 'w', false},
-    {"Расчетные параметры.", 'w', true},
-    {"Момент сопротивления сечения W = 187#5 см3.", 'w', false},
-    {"Момент инерции сечения I = 1406#3 см4.", 'w', false},
-    {"Расчетное сопротивление на изгиб fmd = 10#4 МПа.", 'w', false},
-};
-
-const TExpectedReport kHeight200Report = {
-    {"Прочность обеспечена.", 'g', true},
-    {"По прогибам сечение проходит.", 'g', true},
-    {"", 'w', false},
-    {"Максимальный момент 243#3 кг*м. Несущая способность 346#7 кг*м. Запас 42#47%.", 'w', false},
-    {"Максимальный прогиб 6#1 мм (пролет А). Допустимый прогиб 17#3 мм.", 'w', false},
-    {"", 'w', false},
-    {"Расчетные параметры.", 'w', true},
-    {"Момент сопротивления сечения W = 333#3 см3.", 'w', false},
-    {"Момент инерции сечения I = 3333#3 см4.", 'w', false},
-    {"Расчетное сопротивление на изгиб fmd = 10#4 МПа.", 'w', false},
-};
-
-const TExpectedReport kHeight100Report = {
-    {"Прочность не обеспечена.", 'r', true},
-    {"По прогибам сечение не проходит.", 'r', true},
-    {"", 'w', false},
-    {"Максимальный момент 240#0 кг*м. Несущая способность 86#7 кг*м.", 'r', false},
-    {"Максимальный прогиб 48#2 мм (пролет А). Допустимый прогиб 17#3 мм.", 'r', false},
-    {"", 'w', false},
-    {"Расчетные параметры.", 'w', true},
-    {"Момент сопротивления сечения W = 83#3 см3.", 'w', false},
-    {"Момент инерции сечения I = 416#7 см4.", 'w', false},
-    {"Расчетное сопротивление на изгиб fmd = 10#4 МПа.", 'w', false},
-};
+// The expected reports are the core tests' table, where '#' stands for the
+// decimal separator; the first is the default calculation's.
+const TExpectedReport& kDefaultReport = ExpectedReports().at(0);
 
 }  // namespace
 
-Q_DECLARE_METATYPE(TExpectedReport)
+Q_DECLARE_METATYPE(kivanor::test::TExpectedReport)
 
 class TMainWindowTest : public QObject {
   Q_OBJECT
@@ -113,16 +69,17 @@ class TMainWindowTest : public QObject {
   void CompareReport(const TExpectedReport& expected, QChar separator) {
     const std::vector<TShownLine> shown = ShownReport();
     // Ten lines, each ended by a line break: the box ends in an empty line.
-    QCOMPARE(shown.size(), expected.size() + 1);
+    const std::vector<TExpectedLine>& lines = expected.Lines;
+    QCOMPARE(shown.size(), lines.size() + 1);
     QCOMPARE(shown.back().Text, QString());
     const QColor windowText = Window->Report->palette().color(QPalette::Text);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const QColor colour = expected[i].Colour == 'r'   ? QColor(255, 0, 0)
-                            : expected[i].Colour == 'g' ? QColor(0, 128, 0)
-                                                        : windowText;
-      QCOMPARE(shown[i].Text, QString::fromUtf8(expected[i].Text).replace(u'#', separator));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const QColor colour = lines[i].Colour == clRed     ? QColor(255, 0, 0)
+                            : lines[i].Colour == clGreen ? QColor(0, 128, 0)
+                                                         : windowText;
+      QCOMPARE(shown[i].Text, QString::fromUtf8(lines[i].Text).replace(u'#', separator));
       QCOMPARE(shown[i].Colour, colour);
-      QCOMPARE(shown[i].Bold, expected[i].Bold);
+      QCOMPARE(shown[i].Bold, lines[i].Bold);
     }
   }
 
@@ -282,10 +239,12 @@ class TMainWindowTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<TExpectedReport>("expected");
-    QTest::newRow("defaults, comma") << uint(U',') << QString() << QString() << kDefaultReport;
-    QTest::newRow("defaults, full stop") << uint(U'.') << QString() << QString() << kDefaultReport;
-    QTest::newRow("height 200, both pass") << uint(U',') << "LEStrH" << "200" << kHeight200Report;
-    QTest::newRow("height 100, both fail") << uint(U',') << "LEStrH" << "100" << kHeight100Report;
+    for (const TExpectedReport& expected : ExpectedReports()) {
+      const QString field = expected.Field ? "LE" + QString::fromLatin1(FieldName(*expected.Field)) : QString();
+      for (char32_t separator : {U',', U'.'})
+        QTest::addRow("%s, %s", expected.Name, separator == U',' ? "comma" : "full stop")
+            << uint(separator) << field << QString::fromUtf8(expected.Text) << expected;
+    }
   }
   // Each case follows a default run, so a report left behind or attributes
   // carried over from it would show.
