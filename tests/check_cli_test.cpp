@@ -40,8 +40,10 @@ TEST(CheckCli, PlainOutputAndMessages) {
   EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 10);
 
   EXPECT_EQ(Check("A=").out, "Укажите длину пролета А.\n");
-  EXPECT_EQ(Check("StrB=50.5").out, "'50.5' is not a valid integer value.\n");
-  EXPECT_EQ(Check("'A=1e99'").out, "Floating point overflow.\n");
+  // A text that is no number: the message, then the field by its label.
+  EXPECT_EQ(Check("StrB=50.5").out, "'50.5' is not a valid integer value.\nПоле: Ширина сечения ноги, мм\n");
+  EXPECT_EQ(Check("'A=1e99'").out, "Floating point overflow.\nПоле: Пролет А, м\n");
+  EXPECT_EQ(Check("ObrStep=0").out, "Floating point division by zero.\n");
   EXPECT_NE(Check("Nope=1").out.find("Nope"), std::string::npos);
 
   const TRun coloured = Check("--color=always");

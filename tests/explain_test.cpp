@@ -284,7 +284,7 @@ TEST(ExplainCli, StopsAndErrorsShowHowFarTheRunGot) {
   EXPECT_NE(width.Out.find("Расчетный: M = "), std::string::npos);
   EXPECT_EQ(width.Out.find("Момент инерции"), std::string::npos);
   EXPECT_NE(width.Out.rfind("\n\nРасчет прерван: '50.5' is not a valid integer value.\n"), std::string::npos);
-  EXPECT_EQ(width.Err, "'50.5' is not a valid integer value.\n");
+  EXPECT_EQ(width.Err, "'50.5' is not a valid integer value.\nПоле: Ширина сечения ноги, мм\n");
 
   // No grade "4": the stress is through, the utilisation divides by zero.
   const TRun grade = Check("--explain --sort=4");

@@ -52,7 +52,7 @@ TEST(StandardSections, TheGostTable) {
       {100, {100, 275}}, {125, {125, 250}}, {150, {150, 250}}, {175, {175, 250}}, {200, {200, 250}},
       {250, {250, 250}}};
   std::map<int, std::vector<int>> widths;
-  for (const kivanor::cli::TSectionSize& s : kivanor::cli::StandardSections()) widths[s.B].push_back(s.H);
+  for (const kivanor::TSectionSize& s : kivanor::StandardSections()) widths[s.B].push_back(s.H);
   ASSERT_EQ(widths.size(), rows.size());
   for (const auto& [thickness, range] : rows) {
     std::vector<int> expected;
