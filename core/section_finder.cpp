@@ -89,8 +89,6 @@ std::vector<std::size_t> ShortTableRows(const TSectionSearch& search, std::size_
     return rows;
   }
   const std::size_t choice = *search.Lightest;
-  // Of the same area, candidates before the choice are lower grades that fail
-  // or other boards; all of them count as the lighter rows.
   for (std::size_t i = choice > lighter ? choice - lighter : 0; i < choice; ++i) rows.push_back(i);
   std::size_t shownPassing = 0;
   for (std::size_t i = choice; i < count && shownPassing < passing && rows.size() < limit; ++i) {

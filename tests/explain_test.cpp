@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/pointer.h>
 
 #include "checker_process.h"
 #include "cli/explain.h"
+#include "json_support.h"
 
 namespace {
 
-using nlohmann::json;
+using kivanor_test::ParseJson;
+using kivanor_test::Text;
+using json = rapidjson::Value;
 
 using TRun = kivanor_test::TCheckerRun;
 
@@ -86,20 +89,22 @@ struct TKnownValues {
 
   TKnownValues(const json& run, char separator) {
     Collect(run["values"]);
-    for (const json& line : run["report"])
-      for (const std::string& n : Numbers(line["text"], separator)) Floats.push_back(std::strtof(n.c_str(), nullptr));
+    for (const json& line : run["report"].GetArray())
+      for (const std::string& n : Numbers(Text(line["text"]), separator)) Floats.push_back(std::strtof(n.c_str(), nullptr));
     for (float c : {0.f, 1.f, 2.f, 6.f, 8.f, 10.f, 12.f, 20.f, 24.f, 25.f, 30.f, 35.f, 60.f, 110.f, 130.f, 200.f, 500.f,
                     600.f, 1000.f, 6800.f, 8500.f, 0.001f, 0.1f, 0.8f, 1.1f, 1.25f, 3.141592f})
       Floats.push_back(c);
   }
 
   void Collect(const json& value) {
-    if (value.is_object() || value.is_array())
-      for (const json& item : value) Collect(item);
-    else if (value.is_number())
-      Floats.push_back(std::fabs(value.get<float>()));
-    else if (value.is_string() && value.get<std::string>().find("e+") != std::string::npos)
-      Extended.push_back(std::fabs(std::strtold(value.get<std::string>().c_str(), nullptr)));
+    if (value.IsObject())
+      for (const auto& member : value.GetObject()) Collect(member.value);
+    else if (value.IsArray())
+      for (const json& item : value.GetArray()) Collect(item);
+    else if (value.IsNumber())
+      Floats.push_back(std::fabs(value.GetFloat()));
+    else if (value.IsString() && Text(value).find("e+") != std::string::npos)
+      Extended.push_back(std::fabs(std::strtold(value.GetString(), nullptr)));
   }
 
   bool Contains(const std::string& number) const {
@@ -195,11 +200,13 @@ void ExpectResult(const std::vector<std::string>& lines, const json& values, con
   ASSERT_GT(found.size(), second ? 1u : 0u) << prefix;
   const std::string line = found[second ? 1 : 0];
   const std::string number = Result(line, separator);
-  const json& value = values.at(json::json_pointer(expected.Pointer));
-  if (value.is_string())
-    EXPECT_EQ(std::strtold(number.c_str(), nullptr), std::strtold(value.get<std::string>().c_str(), nullptr)) << line;
+  const json* pointed = rapidjson::Pointer(expected.Pointer).Get(values);
+  ASSERT_NE(pointed, nullptr) << expected.Pointer;
+  const json& value = *pointed;
+  if (value.IsString())
+    EXPECT_EQ(std::strtold(number.c_str(), nullptr), std::strtold(value.GetString(), nullptr)) << line;
   else
-    EXPECT_EQ(std::strtof(number.c_str(), nullptr), value.get<float>()) << line;
+    EXPECT_EQ(std::strtof(number.c_str(), nullptr), value.GetFloat()) << line;
 }
 
 // Every number in the explanation is a value of the run or a constant of the
@@ -208,8 +215,8 @@ void ExpectExplanationAgreesWithJson(const std::string& options, char separator)
   const std::string separatorOption = std::string(" --separator=") + separator;
   const TRun explained = Check("--explain --color=never" + separatorOption + options);
   const TRun plain = Check("--color=never" + separatorOption + options);
-  const json run = json::parse(Check("--json" + separatorOption + options).Out);
-  ASSERT_EQ(run["outcome"], "report");
+  const rapidjson::Document run = ParseJson(Check("--json" + separatorOption + options).Out);
+  ASSERT_EQ(Text(run["outcome"]), "report");
   EXPECT_EQ(explained.Status, plain.Status);
   // The report comes first, unchanged.
   EXPECT_EQ(explained.Out.substr(0, plain.Out.size() + 1), plain.Out + "\n");
@@ -240,16 +247,16 @@ void ExpectExplanationAgreesWithJson(const std::string& options, char separator)
     ASSERT_EQ(numbers.size(), 3u) << roots[span];
     for (int slot = 0; slot < 3; ++slot)
       EXPECT_EQ(std::strtof(numbers[slot].c_str(), nullptr),
-                values["beam"][span == 0 ? "spanA" : "spanB"]["Roots"][slot].get<float>());
+                values["beam"][span == 0 ? "spanA" : "spanB"]["Roots"][slot].GetFloat());
   }
-  const std::string governing = values["beam"]["GovSpan"] == "spanA" ? "А" : "Б";
+  const std::string governing = Text(values["beam"]["GovSpan"]) == "spanA" ? "А" : "Б";
   EXPECT_EQ(LinesStarting(lines, "Определяющий пролет — " + governing + ":").size(), 1u);
   const std::vector<std::string> strength = LinesStarting(lines, "Прочность: ");
   const std::vector<std::string> deflection = LinesStarting(lines, "Прогиб: f = ");
   ASSERT_EQ(strength.size(), 1u);
   ASSERT_EQ(deflection.size(), 1u);
-  EXPECT_EQ(strength[0].ends_with("— прочность обеспечена."), values["section"]["StrengthOk"].get<bool>());
-  EXPECT_EQ(deflection[0].ends_with("— по прогибам сечение проходит."), values["section"]["DeflectionOk"].get<bool>());
+  EXPECT_EQ(strength[0].ends_with("— прочность обеспечена."), values["section"]["StrengthOk"].GetBool());
+  EXPECT_EQ(deflection[0].ends_with("— по прогибам сечение проходит."), values["section"]["DeflectionOk"].GetBool());
 }
 
 TEST(ExplainCli, DefaultInputsAgreeWithJson) {

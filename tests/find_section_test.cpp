@@ -5,23 +5,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "checker_process.h"
-#include "cli/find_section.h"
+#include "json_support.h"
 
 namespace {
 
-using nlohmann::json;
-
+using kivanor_test::ParseJson;
+using kivanor_test::Text;
 using TRun = kivanor_test::TCheckerRun;
+using rapidjson::Value;
 
 TRun Check(const std::string& arguments) {
-  return kivanor_test::RunChecker(arguments, "", kivanor_test::TStandardError::Discard);
+  return kivanor_test::RunChecker(arguments, "", kivanor_test::TStandardError::Separate);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -31,126 +31,137 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Section(const json& candidate) {
-  return std::to_string(candidate["b"].get<int>()) + " × " + std::to_string(candidate["h"].get<int>());
+std::string Section(const Value& candidate) {
+  return std::to_string(candidate["b"].GetInt()) + " × " + std::to_string(candidate["h"].GetInt());
 }
 
 // Index of the candidate marked lightest; fails the test unless exactly one is.
-std::size_t LightestIndex(const json& table) {
+std::size_t LightestIndex(const Value& table) {
   std::size_t marked = 0, index = 0;
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (table[i]["lightest"]) ++marked, index = i;
+  for (rapidjson::SizeType i = 0; i < table.Size(); ++i)
+    if (table[i]["lightest"].GetBool()) ++marked, index = i;
   EXPECT_EQ(marked, 1u);
   return index;
 }
 
-TEST(StandardSections, TheGostTable) {
-  // Thickness: first width, last width, as listed in GOST 24454.
-  const std::map<int, std::pair<int, int>> rows = {
-      {16, {75, 150}},   {19, {75, 175}},   {22, {75, 225}},   {25, {75, 275}},   {32, {75, 275}},
-      {40, {75, 275}},   {44, {75, 275}},   {50, {75, 275}},   {60, {75, 275}},   {75, {75, 275}},
-      {100, {100, 275}}, {125, {125, 250}}, {150, {150, 250}}, {175, {175, 250}}, {200, {200, 250}},
-      {250, {250, 250}}};
-  std::map<int, std::vector<int>> widths;
-  for (const kivanor::TSectionSize& s : kivanor::StandardSections()) widths[s.B].push_back(s.H);
-  ASSERT_EQ(widths.size(), rows.size());
-  for (const auto& [thickness, range] : rows) {
-    std::vector<int> expected;
-    for (int w = range.first; w <= range.second; w += 25) expected.push_back(w);
-    EXPECT_EQ(widths[thickness], expected) << thickness;
-  }
-}
-
-// Sorted by area, then grade; each candidate's ratios and verdicts are those
-// of a single check of its section.
-void ExpectOrdered(const json& table) {
-  for (std::size_t i = 1; i < table.size(); ++i) {
-    const json &a = table[i - 1], &b = table[i];
-    EXPECT_LE(a["area"].get<int>(), b["area"].get<int>()) << i;
+// Sorted by area, then grade.
+void ExpectOrdered(const Value& table) {
+  for (rapidjson::SizeType i = 1; i < table.Size(); ++i) {
+    const Value &a = table[i - 1], &b = table[i];
+    EXPECT_LE(a["area"].GetInt(), b["area"].GetInt()) << i;
     if (a["area"] == b["area"]) {
-      EXPECT_LE(a["sort"].get<std::string>(), b["sort"].get<std::string>()) << i;
+      EXPECT_LE(Text(a["sort"]), Text(b["sort"])) << i;
     }
-    EXPECT_EQ(a["area"].get<int>(), a["b"].get<int>() * a["h"].get<int>());
+    EXPECT_EQ(a["area"].GetInt(), a["b"].GetInt() * a["h"].GetInt());
   }
 }
 
-void ExpectSameAsSingleCheck(const json& candidate, const std::string& options) {
-  const std::string arguments = "--json" + options + " --sort=" + candidate["sort"].get<std::string>() +
-                                " StrB=" + std::to_string(candidate["b"].get<int>()) +
-                                " StrH=" + std::to_string(candidate["h"].get<int>());
+// Each candidate's ratios and verdicts are those of a single check of its
+// section.
+void ExpectSameAsSingleCheck(const Value& candidate, const std::string& options) {
+  const std::string arguments = "--json" + options + " --sort=" + Text(candidate["sort"]) +
+                                " StrB=" + std::to_string(candidate["b"].GetInt()) +
+                                " StrH=" + std::to_string(candidate["h"].GetInt());
   const TRun single = Check(arguments);
-  const json run = json::parse(single.Out);
-  ASSERT_EQ(run["outcome"], "report") << arguments;
-  const json& s = run["values"]["section"];
+  const auto run = ParseJson(single.Out);
+  ASSERT_EQ(Text(run["outcome"]), "report") << arguments;
+  const Value& s = run["values"]["section"];
   EXPECT_EQ(candidate["strength_ok"], s["StrengthOk"]) << arguments;
   EXPECT_EQ(candidate["deflection_ok"], s["DeflectionOk"]) << arguments;
-  EXPECT_EQ(candidate["passes"], single.Status == 0) << arguments;
-  EXPECT_EQ(candidate["sigma_ratio"].get<float>(), s["Ratio"].get<float>()) << arguments;
-  const long double allowed = std::strtold(s["AllowedDeflection"].get<std::string>().c_str(), nullptr);
-  EXPECT_EQ(candidate["deflection_ratio"].get<double>(),
-            static_cast<double>(static_cast<long double>(s["f"].get<float>()) / allowed))
+  EXPECT_EQ(candidate["passes"].GetBool(), single.Status == 0) << arguments;
+  EXPECT_EQ(candidate["sigma_ratio"].GetFloat(), s["Ratio"].GetFloat()) << arguments;
+  const long double allowed = std::strtold(s["AllowedDeflection"].GetString(), nullptr);
+  EXPECT_EQ(candidate["deflection_ratio"].GetDouble(),
+            static_cast<double>(static_cast<long double>(s["f"].GetFloat()) / allowed))
       << arguments;
 }
 
-TEST(FindSectionCli, DefaultInputsNameTheLightestPassingSection) {
+TEST(FindSectionCli, DefaultCandidatesAreBoardsFitForRafters) {
   const TRun found = Check("--find-section --json");
   EXPECT_EQ(found.Status, 0);
-  const json table = json::parse(found.Out);
-  ASSERT_EQ(table.size(), 106u);
+  const auto table = ParseJson(found.Out);
+  // GOST 24454 has 72 sections of 40 mm and thicker.
+  ASSERT_EQ(table.Size(), 72u);
+  for (const Value& c : table.GetArray()) EXPECT_GE(c["b"].GetInt(), 40) << Section(c);
   ExpectOrdered(table);
   const std::size_t lightest = LightestIndex(table);
-  EXPECT_EQ(Section(table[lightest]), "25 × 250");
+  EXPECT_EQ(Section(table[lightest]), "40 × 200");
 
-  // The choice passes both checks, and every lighter section (and every one
+  // The choice passes both checks, and every lighter candidate (and every one
   // of the same area listed before it) fails at least one, by its own run.
-  EXPECT_TRUE(table[lightest]["passes"]);
+  EXPECT_TRUE(table[lightest]["passes"].GetBool());
   for (std::size_t i = 0; i <= lightest; ++i) {
-    EXPECT_EQ(table[i]["passes"], i == lightest) << Section(table[i]);
+    EXPECT_EQ(table[i]["passes"].GetBool(), i == lightest) << Section(table[i]);
     ExpectSameAsSingleCheck(table[i], "");
   }
-  // A few heavier ones, passing and failing, agree as well.
-  for (std::size_t i = lightest + 1; i < table.size(); i += 9) ExpectSameAsSingleCheck(table[i], "");
-
-  // The table: a header, one row per section, the lightest marked, a closing
-  // line naming it.
-  const TRun text = Check("--find-section --color=never --separator=,");
-  EXPECT_EQ(text.Status, 0);
-  const std::vector<std::string> lines = Lines(text.Out);
-  ASSERT_EQ(lines.size(), 108u);
-  EXPECT_EQ(lines.back(), "Наименьшее сечение, проходящее обе проверки: 25 × 250 мм, сорт 2.");
-  const std::string& row = lines[1 + lightest];
-  EXPECT_TRUE(row.ends_with("  проходит  ← наименьшее")) << row;
-  EXPECT_NE(row.find("25 × 250"), std::string::npos) << row;
-  EXPECT_EQ(text.Out.find("← наименьшее"), text.Out.rfind("← наименьшее"));
-  // 50 × 150 is the default section: 123,9 % in bending, 83,2 % in deflection.
-  EXPECT_NE(text.Out.find("   50 × 150     2      123,9       83,2  не проходит по прочности\n"), std::string::npos);
+  for (std::size_t i = lightest + 1; i < table.Size(); i += 9) ExpectSameAsSingleCheck(table[i], "");
 
   // The rafter size given on the command line plays no part.
   EXPECT_EQ(Check("--find-section --json StrB=abc StrH=").Out, found.Out);
+
+  // The thinner boards are there when asked for: a plank on edge is lightest.
+  const auto thin = ParseJson(Check("--find-section --json --min-thickness=16").Out);
+  ASSERT_EQ(thin.Size(), 106u);
+  EXPECT_EQ(Section(thin[LightestIndex(thin)]), "25 × 250");
+  // A fixed thickness.
+  const auto fixed = ParseJson(Check("--find-section --json --thickness=60").Out);
+  ASSERT_EQ(fixed.Size(), 9u);  // 60 × 75 ... 60 × 275
+  for (const Value& c : fixed.GetArray()) EXPECT_EQ(c["b"].GetInt(), 60);
+  EXPECT_EQ(Section(fixed[LightestIndex(fixed)]), "60 × 175");
+}
+
+TEST(FindSectionCli, TheTableFitsAScreenAndAllShowsEveryRow) {
+  const TRun text = Check("--find-section --color=never --separator=,");
+  EXPECT_EQ(text.Status, 0);
+  const std::vector<std::string> lines = Lines(text.Out);
+  EXPECT_LE(lines.size(), 24u);
+  EXPECT_EQ(lines.front(), "  b × h, мм  Сорт   σ/fmd, %  f/fдоп, %  Итог");
+  EXPECT_EQ(lines.back(), "Наименьшее сечение, проходящее обе проверки: 40 × 200 мм, сорт 2.");
+  EXPECT_EQ(lines[lines.size() - 2], "Показаны 12 строк из 72; все строки: --all.");
+  // Five lighter failing rows, then the choice, then heavier rows until five
+  // pass; the default section is among the lighter ones.
+  std::vector<std::string> rows(lines.begin() + 1, lines.end() - 2);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[1], "   50 × 150     2      123,9       83,2  не проходит по прочности");
+  EXPECT_EQ(rows[5], "   40 × 200     2       87,3       43,9  проходит  ← наименьшее");
+  int passing = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool passes = rows[i].find("  проходит") != std::string::npos;
+    if (i < 5) {
+      EXPECT_FALSE(passes) << rows[i];
+    }
+    passing += passes;
+  }
+  EXPECT_EQ(passing, 5);
+  EXPECT_TRUE(rows.back().find("  проходит") != std::string::npos) << rows.back();
+
+  const std::vector<std::string> all = Lines(Check("--find-section --all --color=never --separator=,").Out);
+  ASSERT_EQ(all.size(), 74u);  // header, 72 rows, closing line
+  EXPECT_EQ(all.back(), lines.back());
+  EXPECT_NE(std::find(all.begin(), all.end(), rows[5]), all.end());
 }
 
 TEST(FindSectionCli, AllGradesAndGivenLoads) {
-  const json all = json::parse(Check("--find-section --json --sort=all").Out);
-  ASSERT_EQ(all.size(), 318u);
+  const auto all = ParseJson(Check("--find-section --json --sort=all").Out);
+  ASSERT_EQ(all.Size(), 216u);
   ExpectOrdered(all);
   std::map<std::string, int> grades;
-  for (const json& c : all) ++grades[c["sort"].get<std::string>()];
-  EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 106}, {"2", 106}, {"3", 106}}));
+  for (const Value& c : all.GetArray()) ++grades[Text(c["sort"])];
+  EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 72}, {"2", 72}, {"3", 72}}));
   const std::size_t lightest = LightestIndex(all);
   for (std::size_t i = 0; i <= lightest; i += (i + 7 < lightest ? 7 : 1)) ExpectSameAsSingleCheck(all[i], "");
   // Every lighter section fails; of the same weight, no lower grade passes.
-  const json& chosen = all[lightest];
-  EXPECT_EQ(chosen["sort"], "2") << Section(chosen);
-  for (const json& c : all) {
-    const bool lighter = c["area"] < chosen["area"];
-    const bool sameWeightLowerGrade = c["area"] == chosen["area"] && c["sort"] > chosen["sort"];
+  const Value& chosen = all[lightest];
+  for (const Value& c : all.GetArray()) {
+    const bool lighter = c["area"].GetInt() < chosen["area"].GetInt();
+    const bool sameWeightLowerGrade = c["area"] == chosen["area"] && Text(c["sort"]) > Text(chosen["sort"]);
     if (lighter || sameWeightLowerGrade) {
-      EXPECT_FALSE(c["passes"]) << Section(c) << ", grade " << c["sort"];
+      EXPECT_FALSE(c["passes"].GetBool()) << Section(c) << ", grade " << Text(c["sort"]);
     }
   }
 
   // With given loads the self weight no longer changes with the section.
-  const json given = json::parse(Check("--find-section --json --given-loads").Out);
+  const auto given = ParseJson(Check("--find-section --json --given-loads").Out);
   const std::size_t givenLightest = LightestIndex(given);
   for (std::size_t i = 0; i <= givenLightest; i += (i + 5 < givenLightest ? 5 : 1))
     ExpectSameAsSingleCheck(given[i], " --given-loads");
@@ -159,44 +170,59 @@ TEST(FindSectionCli, AllGradesAndGivenLoads) {
 TEST(FindSectionCli, NoSectionCarriesTheLoad) {
   const TRun found = Check("--find-section --json Snow=1e6");
   EXPECT_EQ(found.Status, 1);
-  const json table = json::parse(found.Out);
-  ASSERT_EQ(table.size(), 106u);
-  for (const json& c : table) {
-    EXPECT_EQ(c["outcome"], "report");
-    EXPECT_FALSE(c["passes"]);
-    EXPECT_FALSE(c["lightest"]);
+  const auto table = ParseJson(found.Out);
+  ASSERT_EQ(table.Size(), 72u);
+  for (const Value& c : table.GetArray()) {
+    EXPECT_EQ(Text(c["outcome"]), "report");
+    EXPECT_FALSE(c["passes"].GetBool());
+    EXPECT_FALSE(c["lightest"].GetBool());
   }
   const TRun text = Check("--find-section --color=never Snow=1e6");
   EXPECT_EQ(text.Status, 1);
   const std::vector<std::string> lines = Lines(text.Out);
-  ASSERT_EQ(lines.size(), 108u);
+  ASSERT_EQ(lines.size(), 19u);  // header, the 16 heaviest, the count, the closing line
   EXPECT_EQ(lines.back(), "Ни одно стандартное сечение не проходит обе проверки.");
+  EXPECT_TRUE(lines[16].starts_with("  250 × 250")) << lines[16];
   EXPECT_EQ(text.Out.find("наименьшее"), std::string::npos);
 }
 
-TEST(FindSectionCli, StoppedAndFailedRunsAreListed) {
-  const TRun stopped = Check("--find-section --json A=");
-  EXPECT_EQ(stopped.Status, 1);
-  const json stops = json::parse(stopped.Out);
-  ASSERT_EQ(stops.size(), 106u);
-  for (const json& c : stops) {
-    EXPECT_EQ(c["outcome"], "stop");
-    EXPECT_EQ(c["message"], "Укажите длину пролета А.");
-    EXPECT_EQ(c["field"], "A");
-    EXPECT_FALSE(c.contains("sigma_ratio"));
+// A fault of the other fields ends every candidate's run alike: one message,
+// the status of a single check, and the single check's JSON.
+TEST(FindSectionCli, FaultsOfTheOtherFieldsAreReportedOnce) {
+  struct TCase {
+    const char* Arguments;
+    int Status;
+    const char* Err;
+    const char* Json;
+  };
+  const TCase cases[] = {
+      {"A=", 3, "Укажите длину пролета А.\n",
+       R"({"outcome":"stop","message":"Укажите длину пролета А.","field":"A"})"},
+      {"A=abc", 4, "'abc' is not a valid floating point value.\nПоле: Пролет А, м\n",
+       R"({"outcome":"error","message":"'abc' is not a valid floating point value","error_kind":"ceConvert","field":"A"})"},
+      {"Ugol=90", 4, "Floating point overflow.\n",
+       R"({"outcome":"error","message":"Floating point overflow","error_kind":"ceOverflow"})"},
+      {"--sort=4", 4, "Floating point division by zero.\n",
+       R"({"outcome":"error","message":"Floating point division by zero","error_kind":"ceZeroDivide"})"},
+  };
+  for (const TCase& c : cases) {
+    const TRun text = Check(std::string("--find-section ") + c.Arguments);
+    EXPECT_EQ(text.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(text.Out, "") << c.Arguments;
+    EXPECT_EQ(text.Err, c.Err) << c.Arguments;
+    const TRun json = Check(std::string("--find-section --json ") + c.Arguments);
+    EXPECT_EQ(json.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(json.Out, std::string(c.Json) + "\n") << c.Arguments;
   }
-
-  const TRun failed = Check("--find-section --color=never --sort=4");
-  EXPECT_EQ(failed.Status, 1);
-  const std::vector<std::string> lines = Lines(failed.Out);
-  ASSERT_EQ(lines.size(), 108u);
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
-    EXPECT_TRUE(lines[i].ends_with("—  ошибка: Floating point division by zero.")) << lines[i];
 }
 
 TEST(FindSectionCli, Usage) {
   EXPECT_EQ(Check("--find-section --batch < /dev/null").Status, 2);
   EXPECT_EQ(Check("--find-section --explain").Status, 2);
+  EXPECT_EQ(Check("--all").Status, 2);                             // only with --find-section
+  EXPECT_EQ(Check("--find-section --thickness=41").Status, 2);     // no such board
+  EXPECT_EQ(Check("--find-section --min-thickness=300").Status, 2);
+  EXPECT_EQ(Check("--find-section --thickness=50 --min-thickness=40").Status, 2);
 }
 
 }  // namespace
