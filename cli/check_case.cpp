@@ -53,8 +53,24 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t i) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0, length; i < text.size(); i += length)
-    if ((length = Utf8CharacterLength(text, i)) == 0) return false;
+  // Runs of ASCII are the common case and are skipped byte by byte; only a
+  // multi-byte character is decoded.
+  for (std::size_t i = 0, n = text.size(); i < n;) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // Two bytes (Cyrillic among them): a lead from C2 to DF and one
+    // continuation byte are always well formed.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length = Utf8CharacterLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
   return true;
 }
 

@@ -1,12 +1,33 @@
 #include "cli/json_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kivanor::cli {
 
+void TJsonWriter::Append(std::string_view json, rapidjson::Type type, bool quoted) {
+  // The writer places the comma or colon and keeps its state; the bytes are
+  // then copied at once, where its raw value would copy them one by one.
+  writer_.RawValue("", 0, type);
+  char* out = buffer_.Push(json.size() + (quoted ? 2 : 0));
+  if (quoted) *out++ = '"';
+  std::memcpy(out, json.data(), json.size());
+  if (quoted) out[json.size()] = '"';
+}
+
+// The keys are the program's own ASCII names, with nothing to escape.
+void TJsonWriter::Key(const char* key) { Append(key, rapidjson::kStringType, true); }
+
 void TJsonWriter::String(std::string_view text) {
-  if (IsValidUtf8(text)) {
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+  });
+  if (plain && IsValidUtf8(text)) {
+    // Nothing to escape: the text goes out as it is, between quotes.
+    Append(text, rapidjson::kStringType, true);
+  } else if (IsValidUtf8(text)) {
     writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
   } else {
     const std::string valid = ValidUtf8(text);
@@ -17,20 +38,21 @@ void TJsonWriter::String(std::string_view text) {
 namespace {
 
 template <typename T>
-void WriteShortestNumber(rapidjson::Writer<rapidjson::StringBuffer>& writer, T value) {
+void WriteShortestNumber(TJsonWriter& writer, T value) {
   if (!std::isfinite(value)) {
     writer.Null();
     return;
   }
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  writer.RawValue(buffer, static_cast<std::size_t>(end - buffer), rapidjson::kNumberType);
+  writer.Number({buffer, static_cast<std::size_t>(end - buffer)});
 }
 
 }  // namespace
 
-void TJsonWriter::Float(float value) { WriteShortestNumber(writer_, value); }
-void TJsonWriter::Double(double value) { WriteShortestNumber(writer_, value); }
+void TJsonWriter::Number(std::string_view digits) { Append(digits, rapidjson::kNumberType, false); }
+void TJsonWriter::Float(float value) { WriteShortestNumber(*this, value); }
+void TJsonWriter::Double(double value) { WriteShortestNumber(*this, value); }
 
 namespace {
 

@@ -22,15 +22,18 @@ class TJsonWriter {
   void EndObject() { writer_.EndObject(); }
   void StartArray() { writer_.StartArray(); }
   void EndArray() { writer_.EndArray(); }
-  void Key(const char* key) { writer_.Key(key); }
+  // One of the program's own keys: ASCII with nothing to escape.
+  void Key(const char* key);
   void String(std::string_view text);
   void Float(float value);
   void Double(double value);
   void Int(std::int64_t value) { writer_.Int64(value); }
   void Bool(bool value) { writer_.Bool(value); }
   void Null() { writer_.Null(); }
+  // A number already written as JSON digits.
+  void Number(std::string_view digits);
   // A value that is already JSON text.
-  void Raw(std::string_view json) { writer_.RawValue(json.data(), json.size(), rapidjson::kObjectType); }
+  void Raw(std::string_view json) { Append(json, rapidjson::kObjectType, false); }
   std::string_view Text() const { return {buffer_.GetString(), buffer_.GetSize()}; }
   void Clear() {
     buffer_.Clear();
@@ -38,6 +41,8 @@ class TJsonWriter {
   }
 
  private:
+  void Append(std::string_view json, rapidjson::Type type, bool quoted);
+
   rapidjson::StringBuffer buffer_;
   rapidjson::Writer<rapidjson::StringBuffer> writer_;
 };
