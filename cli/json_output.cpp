@@ -20,12 +20,34 @@ void TJsonWriter::Append(std::string_view json, rapidjson::Type type, bool quote
 // The keys are the program's own ASCII names, with nothing to escape.
 void TJsonWriter::Key(const char* key) { Append(key, rapidjson::kStringType, true); }
 
+namespace {
+
+// Whether a text can go out between quotes as it is: well-formed UTF-8 with
+// no control character, quote or backslash. One pass; ASCII and two-byte
+// characters (the report's Cyrillic) are checked in place.
+bool NeedsNoEscape(std::string_view text) {
+  for (std::size_t i = 0, n = text.size(); i < n;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+    } else {
+      // Longer characters: the full check on the rest.
+      return IsValidUtf8(text.substr(i)) &&
+             std::none_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char b) {
+               return static_cast<unsigned char>(b) < 0x20 || b == '"' || b == '\\';
+             });
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void TJsonWriter::String(std::string_view text) {
-  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
-  });
-  if (plain && IsValidUtf8(text)) {
-    // Nothing to escape: the text goes out as it is, between quotes.
+  if (NeedsNoEscape(text)) {
     Append(text, rapidjson::kStringType, true);
   } else if (IsValidUtf8(text)) {
     writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
