@@ -498,7 +498,8 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
     } else {
       AnswerBatchLine(line, defaults, answer);
     }
-    if (!out.Write(answer.Text()) || !out.Write("\n")) return TBatchEnd::WriteFailed;
+    answer.Newline();
+    if (!out.Write(answer.Text())) return TBatchEnd::WriteFailed;
   }
 }
 

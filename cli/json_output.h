@@ -32,6 +32,8 @@ class TJsonWriter {
   void Null() { writer_.Null(); }
   // A number already written as JSON digits.
   void Number(std::string_view digits);
+  // A line end after a complete value (JSON Lines).
+  void Newline() { buffer_.Put('\n'); }
   // A value that is already JSON text.
   void Raw(std::string_view json) { Append(json, rapidjson::kObjectType, false); }
   std::string_view Text() const { return {buffer_.GetString(), buffer_.GetSize()}; }

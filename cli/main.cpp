@@ -282,6 +282,8 @@ int Run(int argc, char** argv, TConsole& console) {
   }
 
   if (batch) {
+    // Answers are a few kilobytes each: a larger buffer saves system calls.
+    std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
     TFileSource in(stdin);
     switch (RunBatch(in, console.Out, defaults, maxLineBytes)) {
       case TBatchEnd::Done: return console.Finish(exPass);
