@@ -282,10 +282,15 @@ TEST(CheckCli, OwnReadAndWriteFailuresAreFailures) {
   EXPECT_EQ(directory.Status, 5);
   EXPECT_EQ(directory.Err, "kivanor-check: cannot read standard input: Is a directory\n");
 
-  // A broken pipe with SIGPIPE ignored (the reader has gone before the
-  // checker writes): the write fails, and the checker says so.
-  const auto pipe = kivanor_test::RunShell("exec 3>&1; trap '' PIPE; { sleep 0.5; " KIVANOR_CHECK_BINARY
-                                           " StrH=200 2>&3; echo $? >&3; } | true");
+  // A broken pipe with SIGPIPE ignored: the checker starts writing only once
+  // the reader has gone (it leaves a mark as it ends), so the write fails and
+  // the checker says so.
+  const std::string mark = kivanor_test::NewTemporaryFile();
+  std::remove(mark.c_str());
+  const auto pipe = kivanor_test::RunShell("exec 3>&1; trap '' PIPE; { while [ ! -e '" + mark +
+                                           "' ]; do sleep 0.05; done; sleep 0.2; " KIVANOR_CHECK_BINARY
+                                           " StrH=200 2>&3; echo $? >&3; } | touch '" + mark + "'");
+  std::remove(mark.c_str());
   EXPECT_EQ(pipe.Out, "kivanor-check: cannot write standard output: Broken pipe\n5\n");
 }
 
@@ -333,10 +338,18 @@ TEST(CheckCli, ColourFollowsTheConventions) {
     EXPECT_EQ(ColourWanted(c.Mode, c.Terminal, c.NoColor, c.Term), c.Colour)
         << static_cast<int>(c.Mode) << c.Terminal << (c.NoColor ? c.NoColor : "-") << (c.Term ? c.Term : "-");
 
+  // Into a pipe the text stays exactly as typed.
+  EXPECT_EQ(Check("\"A=$(printf '\\033[2J')\"").out,
+            "'\x1b[2J' is not a valid floating point value.\nПоле: Пролет А, м\n");
+  EXPECT_EQ(kivanor::cli::VisibleText("a\x01\n\x7f\xC2\x9B" "б"), "a\\x01\\x0a\\x7f\\u009bб");
+
   // On a real terminal (script gives one): colour, unless NO_COLOR says no;
   // a control character typed into a field is shown, not obeyed.
+  if (kivanor_test::RunShell("script -qec 'test -t 1 && echo terminal' /dev/null </dev/null").Out.find("terminal") ==
+      std::string::npos)
+    GTEST_SKIP() << "script(1) cannot open a pseudo-terminal here";
   const auto onTerminal = [](const std::string& environment, const std::string& arguments) {
-    return kivanor_test::RunShell("LC_ALL=C " + environment + " TERM=xterm script -qec \"" KIVANOR_CHECK_BINARY " " +
+    return kivanor_test::RunShell("LC_ALL=C env -u NO_COLOR " + environment + " TERM=xterm script -qec \"" KIVANOR_CHECK_BINARY " " +
                                   arguments + "\" /dev/null </dev/null").Out;
   };
   EXPECT_NE(onTerminal("", "").find("\x1b[31m"), std::string::npos);
@@ -344,10 +357,6 @@ TEST(CheckCli, ColourFollowsTheConventions) {
   const std::string control = onTerminal("", "\\\"A=$(printf '\\033[2J')\\\"");
   EXPECT_EQ(control.find('\x1b'), std::string::npos) << control;
   EXPECT_NE(control.find("'\\x1b[2J' is not a valid floating point value."), std::string::npos) << control;
-  // Into a pipe the text stays exactly as typed.
-  EXPECT_EQ(Check("\"A=$(printf '\\033[2J')\"").out,
-            "'\x1b[2J' is not a valid floating point value.\nПоле: Пролет А, м\n");
-  EXPECT_EQ(kivanor::cli::VisibleText("a\x01\n\x7f\xC2\x9B" "б"), "a\\x01\\x0a\\x7f\\u009bб");
 }
 
 TEST(CheckCli, HelpAndVersion) {
