@@ -1,12 +1,15 @@
 // JSON Lines batch mode: one case per input line, one answer per line.
 #pragma once
 
-#include <iosfwd>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cli/check_case.h"
+#include "cli/json_output.h"
+#include "cli/streams.h"
 
 namespace kivanor::cli {
 
@@ -23,19 +26,33 @@ struct TBatchDefaults {
   TInputTexts TextsWith(TDecimalSeparator separator) const;
 };
 
+// The longest line read by default, in bytes without its newline. A longer
+// line is answered "invalid" without being held. Peak memory stays within a
+// small multiple of the limit (under 64 MiB at the default).
+inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 20;
+
 // A case line: {"id": any, "texts": {FIELD: TEXT}, "given_loads": bool,
-// "sort": TEXT, "separator": one character}, every key optional. Returns the
-// case, or the reason the line is not one.
+// "sort": TEXT, "separator": one character}, every key optional. The line is
+// read without recursion: nesting and the number of keys cost linear time and
+// no stack. A key given twice counts with its last value; a problem is
+// reported for the key that came first.
 struct TBatchCase {
   TCheckCase Check;
-  Json Id;  // null when the line has none
-  std::string Invalid;  // non-empty when the line is not a case
+  std::string IdJson = "null";  // the case's "id" as JSON text, null when none
+  std::string Invalid;          // non-empty when the line is not a case
 };
-TBatchCase ParseBatchLine(const std::string& line, const TBatchDefaults& defaults);
+TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults);
 
-// Answers every line of `in` on `out`, in order, each answer echoing the
-// case's "id". A line that is not a case gets outcome "invalid" and the batch
-// goes on. Returns 0 once every line is answered.
-int RunBatch(std::istream& in, std::ostream& out, const TBatchDefaults& defaults);
+// Writes the answer to one line: {"id": ..., "outcome": ...}, no newline.
+void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJsonWriter& answer);
+
+enum class TBatchEnd { Done, ReadFailed, WriteFailed };
+
+// Answers every line of `in` on `out`, in order, one line each, each answer
+// echoing the case's "id". A line that is not a case, or is longer than
+// `maxLineBytes`, gets outcome "invalid" and the batch goes on. The last line
+// needs no newline.
+TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaults,
+                   std::size_t maxLineBytes = kDefaultMaxLineBytes);
 
 }  // namespace kivanor::cli

@@ -1,23 +1,8 @@
 #include "cli/check_case.h"
 
-#include <charconv>
 #include <clocale>
-#include <cmath>
-#include <cstdlib>
 
 namespace kivanor::cli {
-
-TCheckResult RunCheck(const TCheckCase& check) {
-  TCheckResult result;
-  try {
-    result.Outcome = RunCalculation(check.Texts, check.GivenLoads, check.Sort, check.Separator, &result.Records);
-    result.End = result.Outcome.Kind == ocReport ? TCheckEnd::Report : TCheckEnd::Stop;
-  } catch (const TCalcError& error) {
-    result.End = TCheckEnd::Error;
-    result.Error = error;
-  }
-  return result;
-}
 
 TExitStatus ExitStatusOf(const TCheckResult& result) {
   switch (result.End) {
@@ -35,171 +20,17 @@ TDecimalSeparator LocaleDecimalSeparator() {
   const char* point = std::localeconv()->decimal_point;
   const std::optional<char32_t> separator = point ? SingleCharacter(point) : std::nullopt;
   std::setlocale(LC_ALL, "C");
-  return separator.value_or(U'.');
+  if (!separator || SeparatorProblem(*separator)) return U'.';
+  return *separator;
 }
 
-void TJsonWriter::String(std::string_view text) {
-  if (IsValidUtf8(text)) {
-    writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-  } else {
-    const std::string valid = ValidUtf8(text);
-    writer_.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
-  }
-}
-
-namespace {
-
-template <typename T>
-void WriteShortestNumber(rapidjson::Writer<rapidjson::StringBuffer>& writer, T value) {
-  if (!std::isfinite(value)) {
-    writer.Null();
-    return;
-  }
-  const std::string text = ShortestText(value);
-  writer.RawValue(text.data(), text.size(), rapidjson::kNumberType);
-}
-
-}  // namespace
-
-void TJsonWriter::Float(float value) { WriteShortestNumber(writer_, value); }
-void TJsonWriter::Double(double value) { WriteShortestNumber(writer_, value); }
-
-namespace {
-
-void WriteSpan(TJsonWriter& w, const TSpanResult& span) {
-  w.StartObject();
-  w.Key("L"), w.Float(span.L.raw());
-  w.Key("Fs"), w.Float(span.Fs.raw());
-  w.Key("C1"), w.Float(span.C1.raw());
-  w.Key("Quad"), w.Float(span.Quad.raw());
-  w.Key("Roots"), w.StartArray();
-  for (const F32& root : span.Roots) w.Float(root.raw());
-  w.EndArray();
-  w.Key("X"), w.Float(span.X.raw());
-  w.Key("EIy"), w.Float(span.EIy.raw());
-  w.EndObject();
-}
-
-void WriteValues(TJsonWriter& w, const TRunRecords& run) {
-  const bool computed = !run.Input.GivenLoads;
-  const auto f = [&w](const char* key, F32 v) { w.Key(key), w.Float(v.raw()); };
-
-  const TRafterInput& in = run.Input;
-  w.StartObject();
-  w.Key("input"), w.StartObject();
-  f("A", in.A), f("B", in.B), f("Ugol", in.Ugol), f("StrB", in.StrB), f("StrH", in.StrH), f("StrStep", in.StrStep);
-  if (computed) {
-    f("ObrB", in.ObrB), f("ObrH", in.ObrH), f("ObrStep", in.ObrStep), f("Pokr", in.Pokr), f("Snow", in.Snow);
-    f("Yf", in.Yf);
-  } else {
-    f("qn", in.qn), f("qr", in.qr);
-  }
-  w.Key("StrBmm"), w.Int(in.StrBmm);
-  w.Key("StrHmm"), w.Int(in.StrHmm);
-  w.Key("Sort"), w.String(in.Sort);
-  w.Key("GivenLoads"), w.Bool(in.GivenLoads);
-  w.EndObject();
-
-  const TLoadSet& l = run.Loads;
-  w.Key("loads"), w.StartObject();
-  f("CosUgol", l.CosUgol), f("qn", l.qn), f("qr", l.qr);
-  if (computed) {
-    f("Mu", l.Mu), f("SnowCalc", l.SnowCalc);
-    f("qnStr", l.qnStr), f("qnObr", l.qnObr), f("qnPokr", l.qnPokr), f("qnSnow", l.qnSnow);
-    f("qrStr", l.qrStr), f("qrObr", l.qrObr), f("qrPokr", l.qrPokr), f("qrSnow", l.qrSnow);
-  }
-  w.EndObject();
-
-  const TBeamResult& b = run.Beam;
-  w.Key("beam"), w.StartObject();
-  f("L1", b.L1), f("L2", b.L2), f("qnPerp", b.qnPerp), f("qrPerp", b.qrPerp), f("M", b.M), f("Mn", b.Mn);
-  f("Cubic", b.Cubic);
-  w.Key("spanA"), WriteSpan(w, b.SpanA);
-  w.Key("spanB"), WriteSpan(w, b.SpanB);
-  w.Key("GovSpan"), w.String(b.GovSpan == spanA ? "spanA" : "spanB");
-  f("EIy", b.EIy), f("SpanMm", b.SpanMm);
-  w.EndObject();
-
-  const TSectionResult& s = run.Section;
-  w.Key("section"), w.StartObject();
-  f("I", s.I);
-  w.Key("Wmm3"), w.Int(s.Wmm3);
-  f("W", s.W), f("f", s.f), f("SpanMm", s.SpanMm);
-  w.Key("AllowedDeflection"), w.String(ExtendedText(s.AllowedDeflection));
-  f("fmdTable", s.fmdTable), f("fmd", s.fmd), f("Sigma", s.Sigma), f("Ratio", s.Ratio), f("Reserve", s.Reserve);
-  w.Key("Capacity"), w.String(ExtendedText(s.Capacity));
-  w.Key("StrengthOk"), w.Bool(s.StrengthOk);
-  w.Key("DeflectionOk"), w.Bool(s.DeflectionOk);
-  w.EndObject();
-  w.EndObject();
-}
-
-}  // namespace
-
-void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
-  switch (result.End) {
-    case TCheckEnd::Report:
-      w.Key("outcome"), w.String("report");
-      w.Key("report"), w.StartArray();
-      for (const TReportLine& line : result.Outcome.Report.Lines) {
-        w.StartObject();
-        w.Key("text"), w.String(line.Text);
-        w.Key("colour"), w.String(ReportColourName(line.Colour));
-        w.Key("bold"), w.Bool(line.Bold);
-        w.EndObject();
-      }
-      w.EndArray();
-      w.Key("values"), WriteValues(w, result.Records);
-      break;
-    case TCheckEnd::Stop:
-    case TCheckEnd::Error:
-      WriteStopOrErrorMembers(w, result);
-      break;
-  }
-}
-
-void WriteStopOrErrorMembers(TJsonWriter& w, const TCheckResult& result) {
-  switch (result.End) {
-    case TCheckEnd::Report:
-      break;
-    case TCheckEnd::Stop:
-      w.Key("outcome"), w.String("stop");
-      w.Key("message"), w.String(result.Outcome.Message);
-      w.Key("field"), w.String(FieldName(result.Outcome.Field));
-      break;
-    case TCheckEnd::Error:
-      w.Key("outcome"), w.String("error");
-      w.Key("message"), w.String(result.Error->Message());
-      w.Key("error_kind"), w.String(CalcErrorKindName(result.Error->Kind));
-      break;
-  }
-}
-
-std::string ResultJsonText(const TCheckResult& result) {
-  TJsonWriter w;
-  w.StartObject();
-  WriteResultMembers(w, result);
-  w.EndObject();
-  return std::string(w.Text());
-}
-
-Json ResultJson(const TCheckResult& result) { return Json::parse(ResultJsonText(result)); }
-
-std::string ReportText(const TReport& report, bool colour) {
-  std::string out;
-  for (const TReportLine& line : report.Lines) {
-    if (colour && !line.Text.empty()) {
-      std::string style;
-      if (line.Bold) style += "\x1b[1m";
-      if (line.Colour == clRed) style += "\x1b[31m";
-      if (line.Colour == clGreen) style += "\x1b[32m";
-      out += style.empty() ? line.Text : style + line.Text + "\x1b[0m";
-    } else {
-      out += line.Text;
-    }
-    out += '\n';
-  }
-  return out;
+std::optional<std::string> SeparatorProblem(char32_t c) {
+  if (c >= U'0' && c <= U'9') return "a digit";
+  if (c == U'+' || c == U'-') return "a sign";
+  if (c == U'e' || c == U'E') return "an exponent letter";
+  if (c == U' ') return "a blank";
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return "a control character";
+  return std::nullopt;
 }
 
 }  // namespace kivanor::cli

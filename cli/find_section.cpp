@@ -2,66 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+
+#include "cli/json_output.h"
+#include "cli/terminal.h"
 
 namespace kivanor::cli {
-
-std::vector<TSectionSize> StandardSections() {
-  // Thickness, smallest and largest width of its row; widths go in steps of 25.
-  struct TRow {
-    std::int32_t Thickness, FirstWidth, LastWidth;
-  };
-  static constexpr TRow kRows[] = {
-      {16, 75, 150},   {19, 75, 175},   {22, 75, 225},   {25, 75, 275},   {32, 75, 275},
-      {40, 75, 275},   {44, 75, 275},   {50, 75, 275},   {60, 75, 275},   {75, 75, 275},
-      {100, 100, 275}, {125, 125, 250}, {150, 150, 250}, {175, 175, 250}, {200, 200, 250},
-      {250, 250, 250},
-  };
-  std::vector<TSectionSize> sections;
-  for (const TRow& row : kRows)
-    for (std::int32_t width = row.FirstWidth; width <= row.LastWidth; width += 25)
-      sections.push_back({row.Thickness, width});
-  return sections;
-}
-
-std::vector<std::string> GradesToTry(const std::string& sort) {
-  if (sort == "all") return {"1", "2", "3"};
-  return {sort};
-}
-
-TSectionSearch FindSection(const TCheckCase& base, const std::vector<std::string>& grades) {
-  TSectionSearch search;
-  TCheckCase check = base;
-  for (const TSectionSize& size : StandardSections()) {
-    check.Texts[StrB] = std::to_string(size.B);
-    check.Texts[StrH] = std::to_string(size.H);
-    for (const std::string& grade : grades) {
-      check.Sort = grade;
-      search.Candidates.push_back({size, grade, RunCheck(check)});
-    }
-  }
-  std::stable_sort(search.Candidates.begin(), search.Candidates.end(), [](const TCandidate& a, const TCandidate& b) {
-    return std::forward_as_tuple(a.Size.Area(), a.Sort, a.Size.B) <
-           std::forward_as_tuple(b.Size.Area(), b.Sort, b.Size.B);
-  });
-  // The lightest passing section; of equal weight, the lowest grade that
-  // passes (grade 1 is the best timber), so the designer orders no better
-  // timber than the rafter needs.
-  for (std::size_t i = 0; i < search.Candidates.size(); ++i) {
-    const TCandidate& c = search.Candidates[i];
-    if (!c.Passes()) continue;
-    if (!search.Lightest) {
-      search.Lightest = i;
-      continue;
-    }
-    const TCandidate& best = search.Candidates[*search.Lightest];
-    if (c.Size.Area() != best.Size.Area()) break;
-    if (c.Sort > best.Sort) search.Lightest = i;
-  }
-  return search;
-}
-
-Ext DeflectionRatio(const TSectionResult& section) { return section.f.x() / section.AllowedDeflection; }
 
 namespace {
 
@@ -97,26 +42,39 @@ std::string Verdict(const TCheckResult& result) {
 
 }  // namespace
 
-std::string SectionTableText(const TSectionSearch& search, TDecimalSeparator separator, bool colour) {
+std::string SectionTableText(const TSectionSearch& search, TDecimalSeparator separator,
+                             const TSectionTableStyle& style) {
   constexpr std::size_t kSize = 11, kSort = 6, kRatio = 11;
   std::string out = PadLeft("b × h, мм", kSize) + PadLeft("Сорт", kSort) + PadLeft("σ/fmd, %", kRatio) +
                     PadLeft("f/fдоп, %", kRatio) + "  Итог\n";
-  for (std::size_t i = 0; i < search.Candidates.size(); ++i) {
+  std::vector<std::size_t> rows;
+  if (style.All) {
+    for (std::size_t i = 0; i < search.Candidates.size(); ++i) rows.push_back(i);
+  } else {
+    rows = ShortTableRows(search);
+  }
+  for (const std::size_t i : rows) {
     const TCandidate& c = search.Candidates[i];
     const bool reported = c.Result.End == TCheckEnd::Report;
     const TSectionResult& s = c.Result.Records.Section;
-    std::string row = PadLeft(SizeText(c.Size), kSize) + PadLeft(c.Sort, kSort) +
+    std::string row = PadLeft(SizeText(c.Size), kSize) + PadLeft(style.Visible ? VisibleText(c.Sort) : c.Sort, kSort) +
                       PadLeft(reported ? Percent(s.Ratio.x(), separator) : "—", kRatio) +
                       PadLeft(reported ? Percent(DeflectionRatio(s), separator) : "—", kRatio) + "  ";
     std::string verdict = Verdict(c.Result);
-    if (colour) verdict = (c.Passes() ? "\x1b[32m" : "\x1b[31m") + verdict + "\x1b[0m";
+    if (style.Visible) verdict = VisibleText(verdict);
+    if (style.Colour) verdict = (c.Passes() ? "\x1b[32m" : "\x1b[31m") + verdict + "\x1b[0m";
     row += verdict;
-    if (search.Lightest == i) row += colour ? "  \x1b[1m← наименьшее\x1b[0m" : "  ← наименьшее";
+    if (search.Lightest == i) row += style.Colour ? "  \x1b[1m← наименьшее\x1b[0m" : "  ← наименьшее";
     out += row + '\n';
+  }
+  if (rows.size() < search.Candidates.size()) {
+    out += "Показаны " + std::to_string(rows.size()) + " строк из " + std::to_string(search.Candidates.size()) +
+           "; все строки: --all.\n";
   }
   if (search.Lightest) {
     const TCandidate& c = search.Candidates[*search.Lightest];
-    out += "Наименьшее сечение, проходящее обе проверки: " + SizeText(c.Size) + " мм, сорт " + c.Sort + ".\n";
+    out += "Наименьшее сечение, проходящее обе проверки: " + SizeText(c.Size) + " мм, сорт " +
+           (style.Visible ? VisibleText(c.Sort) : c.Sort) + ".\n";
   } else {
     out += "Ни одно стандартное сечение не проходит обе проверки.\n";
   }

@@ -29,7 +29,16 @@ TCalcOutcome RunCalculation(const TInputTexts& Texts, bool GivenLoads, std::stri
   // Each step is marked before it starts: a step that raises is left as the
   // run's Step, with Reached at the step before it.
   const auto begin = [&run](TRunStep step) { run.Step = step; };
-  const auto done = [&run](TRunStep step) { run.Reached = step; };
+  const auto done = [&run](TRunStep step) {
+    run.Reached = step;
+    run.Converting.reset();
+  };
+  // The text of a field about to be converted; the field is recorded so that
+  // a conversion that raises names it.
+  const auto text = [&run, &Texts](TInputField field) -> const std::string& {
+    run.Converting = field;
+    return Texts[field];
+  };
 
   // Step 1: every required field of the mode before any conversion.
   begin(stRequired);
@@ -38,23 +47,23 @@ TCalcOutcome RunCalculation(const TInputTexts& Texts, bool GivenLoads, std::stri
 
   // Step 2, both modes; the rafter spacing is converted even with given loads.
   begin(stBaseInputs);
-  input.A = ConvertFloat(Texts[A], Separator);
-  input.B = ConvertFloat(Texts[B], Separator);
-  input.Ugol = ConvertFloat(Texts[Ugol], Separator);
-  input.StrB = ConvertMm(Texts[StrB], Separator);
-  input.StrH = ConvertMm(Texts[StrH], Separator);
-  input.StrStep = ConvertMm(Texts[StrStep], Separator);
+  input.A = ConvertFloat(text(A), Separator);
+  input.B = ConvertFloat(text(B), Separator);
+  input.Ugol = ConvertFloat(text(Ugol), Separator);
+  input.StrB = ConvertMm(text(StrB), Separator);
+  input.StrH = ConvertMm(text(StrH), Separator);
+  input.StrStep = ConvertMm(text(StrStep), Separator);
   done(stBaseInputs);
 
   // Step 3, computed loads only.
   begin(stLoadInputs);
   if (computed) {
-    input.ObrB = ConvertMm(Texts[ObrB], Separator);
-    input.ObrH = ConvertMm(Texts[ObrH], Separator);
-    input.ObrStep = ConvertMm(Texts[ObrStep], Separator);
-    input.Pokr = ConvertFloat(Texts[Pokr], Separator);
-    input.Snow = ConvertFloat(Texts[Snow], Separator);
-    input.Yf = ConvertFloat(Texts[Yf], Separator);
+    input.ObrB = ConvertMm(text(ObrB), Separator);
+    input.ObrH = ConvertMm(text(ObrH), Separator);
+    input.ObrStep = ConvertMm(text(ObrStep), Separator);
+    input.Pokr = ConvertFloat(text(Pokr), Separator);
+    input.Snow = ConvertFloat(text(Snow), Separator);
+    input.Yf = ConvertFloat(text(Yf), Separator);
   }
   done(stLoadInputs);
 
@@ -78,7 +87,7 @@ TCalcOutcome RunCalculation(const TInputTexts& Texts, bool GivenLoads, std::stri
   if (computed) {
     loads.SetNormative(normative = NormativeLoad(input, snow, loads.CosUgol));
   } else {
-    input.qn = ConvertFloat(Texts[qn], Separator);
+    input.qn = ConvertFloat(text(qn), Separator);
     loads.qn = input.qn;
   }
   done(stNormativeLoad);
@@ -88,7 +97,7 @@ TCalcOutcome RunCalculation(const TInputTexts& Texts, bool GivenLoads, std::stri
   if (computed) {
     loads.SetDesign(DesignLoad(normative, input.Yf));
   } else {
-    input.qr = ConvertFloat(Texts[qr], Separator);
+    input.qr = ConvertFloat(text(qr), Separator);
     loads.qr = input.qr;
   }
   done(stDesignLoad);
@@ -101,8 +110,8 @@ TCalcOutcome RunCalculation(const TInputTexts& Texts, bool GivenLoads, std::stri
 
   // Step 9: whole millimetres, width then height.
   begin(stSectionSizes);
-  input.StrBmm = ConvertInt(Texts[StrB]);
-  input.StrHmm = ConvertInt(Texts[StrH]);
+  input.StrBmm = ConvertInt(text(StrB));
+  input.StrHmm = ConvertInt(text(StrH));
   done(stSectionSizes);
 
   // Step 10.

@@ -1,6 +1,7 @@
 // One calculation run: the single entry into the core.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,9 @@ struct TRunRecords {
   // the step that stopped or raised; within steps 13 to 15 also the sub-step.
   TRunStep Step = stNone;
   TCheckSubStep SubStep = csNone;
+  // The field whose text was being converted when the run raised; nothing
+  // when it raised in the arithmetic or did not raise.
+  std::optional<TInputField> Converting;
   // Values of steps 13 to 15 are kept as each sub-step completes, so a run
   // that raises there keeps those before the fault.
 };

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${KIVANOR_FUZZ_SECONDS:-60}}
 (($# > 0)) && shift
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_convert fuzz_format fuzz_run)
+((${#targets[@]})) || targets=(fuzz_convert fuzz_format fuzz_run fuzz_batch)
 [[ $seconds =~ ^[0-9]+$ ]] || { echo "fuzz.sh: seconds must be a whole number, not '$seconds'" >&2; exit 2; }
 
 cmake --preset fuzz >/dev/null
@@ -26,7 +26,9 @@ build=build-fuzz
 # Most inputs take microseconds; the longest (thousands of digits) well under
 # a second. The convert target expands 0xFF c n to long runs, so its inputs
 # stay short.
-declare -A max_len=([fuzz_convert]=256 [fuzz_format]=32 [fuzz_run]=1024)
+declare -A max_len=([fuzz_convert]=256 [fuzz_format]=32 [fuzz_run]=1024 [fuzz_batch]=4096)
+# Number texts for the calculation; JSON tokens and the keys for the batch.
+declare -A dict=([fuzz_batch]=fuzz/batch.dict)
 # Use-after-return detection is left to the sanitizer test build: here it
 # would cost five times the executions.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
@@ -41,7 +43,7 @@ for t in "${targets[@]}"; do
   log=$build/logs/$t.log
   mkdir -p "$work" "$findings" "$(dirname "$log")"
   args=(-max_len="${max_len[$t]:-1024}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-        -artifact_prefix="$findings/" -dict=fuzz/numbers.dict)
+        -artifact_prefix="$findings/" -dict="${dict[$t]:-fuzz/numbers.dict}")
   if ((seconds == 0)); then
     args+=(-runs=0 "$seeds")
   else

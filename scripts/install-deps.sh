@@ -7,11 +7,11 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libgl-dev
-  nlohmann-json3-dev rapidjson-dev libcli11-dev
+  rapidjson-dev libcli11-dev
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
-  hyperfine time bc
+  hyperfine time bc bsdutils
   python3 python3-numpy
   help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )

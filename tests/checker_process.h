@@ -37,12 +37,16 @@ inline std::string NewTemporaryFile() {
 }
 
 // Runs `kivanor-check arguments` in the C locale with `input` on standard input.
+// `redirections` come after that input's and so override it: "< /" reads a
+// directory, ">/dev/full" writes to a full disk, ">&-" closes the output.
 inline TCheckerRun RunChecker(const std::string& arguments, const std::string& input = "",
-                              TStandardError standardError = TStandardError::Separate) {
+                              TStandardError standardError = TStandardError::Separate,
+                              const std::string& redirections = "") {
   const std::string inputFile = NewTemporaryFile();
   const std::string errFile = NewTemporaryFile();
   std::ofstream(inputFile, std::ios::binary) << input;
-  std::string command = "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " < '" + inputFile + "'";
+  std::string command =
+      "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " < '" + inputFile + "' " + redirections;
   switch (standardError) {
     case TStandardError::Separate: command += " 2>'" + errFile + "'"; break;
     case TStandardError::IntoOut: command += " 2>&1"; break;
@@ -62,6 +66,21 @@ inline TCheckerRun RunChecker(const std::string& arguments, const std::string& i
   run.Err = err.str();
   std::remove(inputFile.c_str());
   std::remove(errFile.c_str());
+  return run;
+}
+
+// Runs a shell command line (which names the checker itself) and returns its
+// exit status and standard output.
+inline TCheckerRun RunShell(const std::string& command) {
+  TCheckerRun run{-1, {}, {}};
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.Out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  } else {
+    ADD_FAILURE() << "cannot start: " << command;
+  }
   return run;
 }
 

@@ -11,15 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include "checker_process.h"
 #include "cli/check_case.h"
 #include "cli/explain.h"
+#include "cli/json_output.h"
+#include "cli/terminal.h"
+#include "json_support.h"
 
 namespace {
 
-using nlohmann::json;
+using json = rapidjson::Value;
 using namespace kivanor;
 using namespace kivanor::cli;
 
@@ -107,20 +110,22 @@ struct TKnownValues {
 
   TKnownValues(const json& run, char separator) {
     Collect(run["values"]);
-    for (const json& line : run["report"])
-      for (const std::string& n : Numbers(line["text"], separator)) Floats.push_back(std::strtof(n.c_str(), nullptr));
+    for (const json& line : run["report"].GetArray())
+      for (const std::string& n : Numbers(kivanor_test::Text(line["text"]), separator)) Floats.push_back(std::strtof(n.c_str(), nullptr));
     for (float c : {0.f, 1.f, 2.f, 6.f, 8.f, 10.f, 12.f, 20.f, 24.f, 25.f, 30.f, 35.f, 60.f, 110.f, 130.f, 200.f, 500.f,
                     600.f, 1000.f, 6800.f, 8500.f, 0.001f, 0.1f, 0.8f, 1.1f, 1.25f, 3.141592f})
       Floats.push_back(c);
   }
 
   void Collect(const json& value) {
-    if (value.is_object() || value.is_array())
-      for (const json& item : value) Collect(item);
-    else if (value.is_number())
-      Floats.push_back(std::fabs(value.get<float>()));
-    else if (value.is_string() && value.get<std::string>().find("e+") != std::string::npos)
-      Extended.push_back(std::fabs(std::strtold(value.get<std::string>().c_str(), nullptr)));
+    if (value.IsObject())
+      for (const auto& member : value.GetObject()) Collect(member.value);
+    else if (value.IsArray())
+      for (const json& item : value.GetArray()) Collect(item);
+    else if (value.IsNumber())
+      Floats.push_back(std::fabs(value.GetFloat()));
+    else if (value.IsString() && kivanor_test::Text(value).find("e+") != std::string::npos)
+      Extended.push_back(std::fabs(std::strtold(value.GetString(), nullptr)));
   }
 
   bool Contains(const std::string& number) const {
@@ -233,7 +238,8 @@ void ExpectExplanationAgreesWithRecords(const TCase& c) {
   const TRunRecords& records = result.Records;
   const std::vector<std::string> lines =
       ExplanationLines(ExplainText(result, static_cast<TDecimalSeparator>(c.Separator)));
-  const TKnownValues known(ResultJson(result), c.Separator);
+  const rapidjson::Document run = kivanor_test::ParseJson(ResultJsonText(result));
+  const TKnownValues known(run, c.Separator);
   std::size_t count = 0;
   for (const std::string& line : lines)
     for (const std::string& number : Numbers(WithoutHeadingNumber(line), c.Separator)) {

@@ -1,28 +1,27 @@
-// kivanor-check --find-section: the search run in-process and checked against
-// independent single checks of the same sections, record by record; a few
-// runs of the binary check the table and the JSON.
+// kivanor-check --find-section, checked against independent single checks of
+// the same sections.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "checker_process.h"
-#include "cli/find_section.h"
+#include "json_support.h"
 
 namespace {
 
-using nlohmann::json;
-using namespace kivanor;
-using namespace kivanor::cli;
-
+using kivanor_test::ParseJson;
+using kivanor_test::Text;
 using TRun = kivanor_test::TCheckerRun;
+using rapidjson::Value;
 
 TRun Check(const std::string& arguments) {
-  return kivanor_test::RunChecker(arguments, "", kivanor_test::TStandardError::Discard);
+  return kivanor_test::RunChecker(arguments, "", kivanor_test::TStandardError::Separate);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -32,168 +31,198 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Name(const TCandidate& c) {
-  return std::to_string(c.Size.B) + " × " + std::to_string(c.Size.H) + ", grade " + c.Sort;
+std::string Section(const Value& candidate) {
+  return std::to_string(candidate["b"].GetInt()) + " × " + std::to_string(candidate["h"].GetInt());
 }
 
-TCheckCase Base(bool givenLoads = false) {
-  TCheckCase base;
-  base.Texts = DefaultInputTexts(U'.');
-  base.GivenLoads = givenLoads;
-  return base;
+// Index of the candidate marked lightest; fails the test unless exactly one is.
+std::size_t LightestIndex(const Value& table) {
+  std::size_t marked = 0, index = 0;
+  for (rapidjson::SizeType i = 0; i < table.Size(); ++i)
+    if (table[i]["lightest"].GetBool()) ++marked, index = i;
+  EXPECT_EQ(marked, 1u);
+  return index;
 }
 
-TEST(StandardSections, TheGostTable) {
-  // Thickness: first width, last width, as listed in GOST 24454.
-  const std::map<int, std::pair<int, int>> rows = {
-      {16, {75, 150}},   {19, {75, 175}},   {22, {75, 225}},   {25, {75, 275}},   {32, {75, 275}},
-      {40, {75, 275}},   {44, {75, 275}},   {50, {75, 275}},   {60, {75, 275}},   {75, {75, 275}},
-      {100, {100, 275}}, {125, {125, 250}}, {150, {150, 250}}, {175, {175, 250}}, {200, {200, 250}},
-      {250, {250, 250}}};
-  std::map<int, std::vector<int>> widths;
-  for (const kivanor::cli::TSectionSize& s : kivanor::cli::StandardSections()) widths[s.B].push_back(s.H);
-  ASSERT_EQ(widths.size(), rows.size());
-  for (const auto& [thickness, range] : rows) {
-    std::vector<int> expected;
-    for (int w = range.first; w <= range.second; w += 25) expected.push_back(w);
-    EXPECT_EQ(widths[thickness], expected) << thickness;
-  }
-}
-
-// Sorted by area, then grade; each candidate's records are those of a single
-// check of its section.
-void ExpectOrdered(const TSectionSearch& search) {
-  const std::vector<TCandidate>& c = search.Candidates;
-  for (std::size_t i = 1; i < c.size(); ++i) {
-    EXPECT_LE(c[i - 1].Size.Area(), c[i].Size.Area()) << i;
-    if (c[i - 1].Size.Area() == c[i].Size.Area()) {
-      EXPECT_LE(c[i - 1].Sort, c[i].Sort) << i;
+// Sorted by area, then grade.
+void ExpectOrdered(const Value& table) {
+  for (rapidjson::SizeType i = 1; i < table.Size(); ++i) {
+    const Value &a = table[i - 1], &b = table[i];
+    EXPECT_LE(a["area"].GetInt(), b["area"].GetInt()) << i;
+    if (a["area"] == b["area"]) {
+      EXPECT_LE(Text(a["sort"]), Text(b["sort"])) << i;
     }
+    EXPECT_EQ(a["area"].GetInt(), a["b"].GetInt() * a["h"].GetInt());
   }
 }
 
-void ExpectSameAsSingleCheck(const TCandidate& candidate, const TCheckCase& base) {
-  TCheckCase single = base;
-  single.Sort = candidate.Sort;
-  single.Texts[StrB] = std::to_string(candidate.Size.B);
-  single.Texts[StrH] = std::to_string(candidate.Size.H);
-  const TCheckResult alone = RunCheck(single);
-  const TCheckResult& found = candidate.Result;
-  ASSERT_EQ(found.End, alone.End) << Name(candidate);
-  EXPECT_EQ(found.Records.Step, alone.Records.Step) << Name(candidate);
-  EXPECT_EQ(found.Records.Input.StrBmm, candidate.Size.B);
-  EXPECT_EQ(found.Records.Input.StrHmm, candidate.Size.H);
-  EXPECT_EQ(found.Records.Section.Ratio.raw(), alone.Records.Section.Ratio.raw()) << Name(candidate);
-  EXPECT_EQ(found.Records.Section.f.raw(), alone.Records.Section.f.raw()) << Name(candidate);
-  EXPECT_EQ(DeflectionRatio(found.Records.Section), DeflectionRatio(alone.Records.Section)) << Name(candidate);
-  EXPECT_EQ(candidate.Passes(), alone.Passed()) << Name(candidate);
+// Each candidate's ratios and verdicts are those of a single check of its
+// section.
+void ExpectSameAsSingleCheck(const Value& candidate, const std::string& options) {
+  const std::string arguments = "--json" + options + " --sort=" + Text(candidate["sort"]) +
+                                " StrB=" + std::to_string(candidate["b"].GetInt()) +
+                                " StrH=" + std::to_string(candidate["h"].GetInt());
+  const TRun single = Check(arguments);
+  const auto run = ParseJson(single.Out);
+  ASSERT_EQ(Text(run["outcome"]), "report") << arguments;
+  const Value& s = run["values"]["section"];
+  EXPECT_EQ(candidate["strength_ok"], s["StrengthOk"]) << arguments;
+  EXPECT_EQ(candidate["deflection_ok"], s["DeflectionOk"]) << arguments;
+  EXPECT_EQ(candidate["passes"].GetBool(), single.Status == 0) << arguments;
+  EXPECT_EQ(candidate["sigma_ratio"].GetFloat(), s["Ratio"].GetFloat()) << arguments;
+  const long double allowed = std::strtold(s["AllowedDeflection"].GetString(), nullptr);
+  EXPECT_EQ(candidate["deflection_ratio"].GetDouble(),
+            static_cast<double>(static_cast<long double>(s["f"].GetFloat()) / allowed))
+      << arguments;
 }
 
-// The choice passes; every lighter candidate fails; of the same area, every
-// other passing one is of a better grade, or of the same grade and wider.
-void ExpectLightest(const TSectionSearch& search, const TCheckCase& base) {
-  ASSERT_TRUE(search.Lightest);
-  const TCandidate& chosen = search.Candidates[*search.Lightest];
-  EXPECT_TRUE(chosen.Passes());
-  for (const TCandidate& c : search.Candidates) {
-    if (c.Size.Area() < chosen.Size.Area()) {
-      EXPECT_FALSE(c.Passes()) << Name(c);
-    }
-    if (c.Size.Area() == chosen.Size.Area() && c.Passes() && &c != &chosen) {
-      EXPECT_TRUE(c.Sort < chosen.Sort || (c.Sort == chosen.Sort && c.Size.B > chosen.Size.B)) << Name(c);
-    }
-    if (c.Size.Area() <= chosen.Size.Area()) ExpectSameAsSingleCheck(c, base);
-  }
-}
-
-TEST(FindSection, DefaultInputs) {
-  const TSectionSearch search = FindSection(Base(), GradesToTry("2"));
-  ASSERT_EQ(search.Candidates.size(), 106u);
-  ExpectOrdered(search);
-  ExpectLightest(search, Base());
-  EXPECT_EQ(Name(search.Candidates[*search.Lightest]), "25 × 250, grade 2");
-  EXPECT_EQ(ExitStatusOf(search), exPass);
-  // A few heavier ones agree as well.
-  for (std::size_t i = *search.Lightest + 1; i < search.Candidates.size(); i += 9)
-    ExpectSameAsSingleCheck(search.Candidates[i], Base());
-}
-
-TEST(FindSection, AllGradesAndGivenLoads) {
-  const TSectionSearch all = FindSection(Base(), GradesToTry("all"));
-  ASSERT_EQ(all.Candidates.size(), 318u);
-  ExpectOrdered(all);
-  std::map<std::string, int> grades;
-  for (const TCandidate& c : all.Candidates) ++grades[c.Sort];
-  EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 106}, {"2", 106}, {"3", 106}}));
-  ExpectLightest(all, Base());
-  EXPECT_EQ(all.Candidates[*all.Lightest].Sort, "2");
-
-  // With given loads the self weight no longer changes with the section.
-  ExpectLightest(FindSection(Base(true), GradesToTry("2")), Base(true));
-}
-
-TEST(FindSection, NoSectionCarriesTheLoad) {
-  TCheckCase base = Base();
-  base.Texts[Snow] = "1e6";
-  const TSectionSearch search = FindSection(base, GradesToTry("2"));
-  for (const TCandidate& c : search.Candidates) {
-    EXPECT_EQ(c.Result.End, TCheckEnd::Report);
-    EXPECT_FALSE(c.Passes());
-  }
-  EXPECT_FALSE(search.Lightest);
-  EXPECT_EQ(ExitStatusOf(search), exFail);
-  const std::vector<std::string> lines = Lines(SectionTableText(search, U',', false));
-  ASSERT_EQ(lines.size(), 108u);
-  EXPECT_EQ(lines.back(), "Ни одно стандартное сечение не проходит обе проверки.");
-}
-
-TEST(FindSection, StoppedAndFailedRunsAreListed) {
-  TCheckCase stopped = Base();
-  stopped.Texts[A] = "";
-  const TSectionSearch stops = FindSection(stopped, GradesToTry("2"));
-  ASSERT_EQ(stops.Candidates.size(), 106u);
-  for (const TCandidate& c : stops.Candidates) {
-    EXPECT_EQ(c.Result.End, TCheckEnd::Stop);
-    EXPECT_EQ(c.Result.Outcome.Message, "Укажите длину пролета А.");
-  }
-  const json stopJson = json::parse(SectionSearchJsonText(stops));
-  EXPECT_EQ(stopJson[0]["field"], "A");
-  EXPECT_FALSE(stopJson[0].contains("sigma_ratio"));
-
-  const TSectionSearch failed = FindSection(Base(), GradesToTry("4"));
-  const std::vector<std::string> lines = Lines(SectionTableText(failed, U'.', false));
-  ASSERT_EQ(lines.size(), 108u);
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
-    EXPECT_TRUE(lines[i].ends_with("—  ошибка: Floating point division by zero.")) << lines[i];
-}
-
-// The binary: the table and the JSON of the default search.
-TEST(FindSectionCli, TableAndJson) {
+TEST(FindSectionCli, DefaultCandidatesAreBoardsFitForRafters) {
   const TRun found = Check("--find-section --json");
   EXPECT_EQ(found.Status, 0);
-  const json table = json::parse(found.Out);
-  ASSERT_EQ(table.size(), 106u);
-  std::size_t marked = 0;
-  for (const json& c : table) marked += c["lightest"].get<bool>();
-  EXPECT_EQ(marked, 1u);
+  const auto table = ParseJson(found.Out);
+  // GOST 24454 has 72 sections of 40 mm and thicker.
+  ASSERT_EQ(table.Size(), 72u);
+  for (const Value& c : table.GetArray()) EXPECT_GE(c["b"].GetInt(), 40) << Section(c);
+  ExpectOrdered(table);
+  const std::size_t lightest = LightestIndex(table);
+  EXPECT_EQ(Section(table[lightest]), "40 × 200");
 
-  const TRun text = Check("--find-section --color=never --separator=,");
-  EXPECT_EQ(text.Status, 0);
-  const std::vector<std::string> lines = Lines(text.Out);
-  ASSERT_EQ(lines.size(), 108u);
-  EXPECT_EQ(lines.back(), "Наименьшее сечение, проходящее обе проверки: 25 × 250 мм, сорт 2.");
-  EXPECT_EQ(text.Out.find("← наименьшее"), text.Out.rfind("← наименьшее"));
-  EXPECT_NE(text.Out.find("25 × 250     2       88,9       35,8  проходит  ← наименьшее\n"), std::string::npos);
-  // 50 × 150 is the default section: 123,9 % in bending, 83,2 % in deflection.
-  EXPECT_NE(text.Out.find("   50 × 150     2      123,9       83,2  не проходит по прочности\n"), std::string::npos);
+  // The choice passes both checks, and every lighter candidate (and every one
+  // of the same area listed before it) fails at least one, by its own run.
+  EXPECT_TRUE(table[lightest]["passes"].GetBool());
+  for (std::size_t i = 0; i <= lightest; ++i) {
+    EXPECT_EQ(table[i]["passes"].GetBool(), i == lightest) << Section(table[i]);
+    ExpectSameAsSingleCheck(table[i], "");
+  }
+  for (std::size_t i = lightest + 1; i < table.Size(); i += 9) ExpectSameAsSingleCheck(table[i], "");
 
   // The rafter size given on the command line plays no part.
   EXPECT_EQ(Check("--find-section --json StrB=abc StrH=").Out, found.Out);
+
+  // The thinner boards are there when asked for: a plank on edge is lightest.
+  const auto thin = ParseJson(Check("--find-section --json --min-thickness=16").Out);
+  ASSERT_EQ(thin.Size(), 106u);
+  EXPECT_EQ(Section(thin[LightestIndex(thin)]), "25 × 250");
+  // A fixed thickness.
+  const auto fixed = ParseJson(Check("--find-section --json --thickness=60").Out);
+  ASSERT_EQ(fixed.Size(), 9u);  // 60 × 75 ... 60 × 275
+  for (const Value& c : fixed.GetArray()) EXPECT_EQ(c["b"].GetInt(), 60);
+  EXPECT_EQ(Section(fixed[LightestIndex(fixed)]), "60 × 175");
+}
+
+TEST(FindSectionCli, TheTableFitsAScreenAndAllShowsEveryRow) {
+  const TRun text = Check("--find-section --color=never --separator=,");
+  EXPECT_EQ(text.Status, 0);
+  const std::vector<std::string> lines = Lines(text.Out);
+  EXPECT_LE(lines.size(), 24u);
+  EXPECT_EQ(lines.front(), "  b × h, мм  Сорт   σ/fmd, %  f/fдоп, %  Итог");
+  EXPECT_EQ(lines.back(), "Наименьшее сечение, проходящее обе проверки: 40 × 200 мм, сорт 2.");
+  EXPECT_EQ(lines[lines.size() - 2], "Показаны 12 строк из 72; все строки: --all.");
+  // Five lighter failing rows, then the choice, then heavier rows until five
+  // pass; the default section is among the lighter ones.
+  std::vector<std::string> rows(lines.begin() + 1, lines.end() - 2);
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[1], "   50 × 150     2      123,9       83,2  не проходит по прочности");
+  EXPECT_EQ(rows[5], "   40 × 200     2       87,3       43,9  проходит  ← наименьшее");
+  int passing = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool passes = rows[i].find("  проходит") != std::string::npos;
+    if (i < 5) {
+      EXPECT_FALSE(passes) << rows[i];
+    }
+    passing += passes;
+  }
+  EXPECT_EQ(passing, 5);
+  EXPECT_TRUE(rows.back().find("  проходит") != std::string::npos) << rows.back();
+
+  const std::vector<std::string> all = Lines(Check("--find-section --all --color=never --separator=,").Out);
+  ASSERT_EQ(all.size(), 74u);  // header, 72 rows, closing line
+  EXPECT_EQ(all.back(), lines.back());
+  EXPECT_NE(std::find(all.begin(), all.end(), rows[5]), all.end());
+}
+
+TEST(FindSectionCli, AllGradesAndGivenLoads) {
+  const auto all = ParseJson(Check("--find-section --json --sort=all").Out);
+  ASSERT_EQ(all.Size(), 216u);
+  ExpectOrdered(all);
+  std::map<std::string, int> grades;
+  for (const Value& c : all.GetArray()) ++grades[Text(c["sort"])];
+  EXPECT_EQ(grades, (std::map<std::string, int>{{"1", 72}, {"2", 72}, {"3", 72}}));
+  const std::size_t lightest = LightestIndex(all);
+  for (std::size_t i = 0; i <= lightest; i += (i + 7 < lightest ? 7 : 1)) ExpectSameAsSingleCheck(all[i], "");
+  // Every lighter section fails; of the same weight, no lower grade passes.
+  const Value& chosen = all[lightest];
+  for (const Value& c : all.GetArray()) {
+    const bool lighter = c["area"].GetInt() < chosen["area"].GetInt();
+    const bool sameWeightLowerGrade = c["area"] == chosen["area"] && Text(c["sort"]) > Text(chosen["sort"]);
+    if (lighter || sameWeightLowerGrade) {
+      EXPECT_FALSE(c["passes"].GetBool()) << Section(c) << ", grade " << Text(c["sort"]);
+    }
+  }
+
+  // With given loads the self weight no longer changes with the section.
+  const auto given = ParseJson(Check("--find-section --json --given-loads").Out);
+  const std::size_t givenLightest = LightestIndex(given);
+  for (std::size_t i = 0; i <= givenLightest; i += (i + 5 < givenLightest ? 5 : 1))
+    ExpectSameAsSingleCheck(given[i], " --given-loads");
+}
+
+TEST(FindSectionCli, NoSectionCarriesTheLoad) {
+  const TRun found = Check("--find-section --json Snow=1e6");
+  EXPECT_EQ(found.Status, 1);
+  const auto table = ParseJson(found.Out);
+  ASSERT_EQ(table.Size(), 72u);
+  for (const Value& c : table.GetArray()) {
+    EXPECT_EQ(Text(c["outcome"]), "report");
+    EXPECT_FALSE(c["passes"].GetBool());
+    EXPECT_FALSE(c["lightest"].GetBool());
+  }
+  const TRun text = Check("--find-section --color=never Snow=1e6");
+  EXPECT_EQ(text.Status, 1);
+  const std::vector<std::string> lines = Lines(text.Out);
+  ASSERT_EQ(lines.size(), 19u);  // header, the 16 heaviest, the count, the closing line
+  EXPECT_EQ(lines.back(), "Ни одно стандартное сечение не проходит обе проверки.");
+  EXPECT_TRUE(lines[16].starts_with("  250 × 250")) << lines[16];
+  EXPECT_EQ(text.Out.find("наименьшее"), std::string::npos);
+}
+
+// A fault of the other fields ends every candidate's run alike: one message,
+// the status of a single check, and the single check's JSON.
+TEST(FindSectionCli, FaultsOfTheOtherFieldsAreReportedOnce) {
+  struct TCase {
+    const char* Arguments;
+    int Status;
+    const char* Err;
+    const char* Json;
+  };
+  const TCase cases[] = {
+      {"A=", 3, "Укажите длину пролета А.\n",
+       R"({"outcome":"stop","message":"Укажите длину пролета А.","field":"A"})"},
+      {"A=abc", 4, "'abc' is not a valid floating point value.\nПоле: Пролет А, м\n",
+       R"({"outcome":"error","message":"'abc' is not a valid floating point value","error_kind":"ceConvert","field":"A"})"},
+      {"Ugol=90", 4, "Floating point overflow.\n",
+       R"({"outcome":"error","message":"Floating point overflow","error_kind":"ceOverflow"})"},
+      {"--sort=4", 4, "Floating point division by zero.\n",
+       R"({"outcome":"error","message":"Floating point division by zero","error_kind":"ceZeroDivide"})"},
+  };
+  for (const TCase& c : cases) {
+    const TRun text = Check(std::string("--find-section ") + c.Arguments);
+    EXPECT_EQ(text.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(text.Out, "") << c.Arguments;
+    EXPECT_EQ(text.Err, c.Err) << c.Arguments;
+    const TRun json = Check(std::string("--find-section --json ") + c.Arguments);
+    EXPECT_EQ(json.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(json.Out, std::string(c.Json) + "\n") << c.Arguments;
+  }
 }
 
 TEST(FindSectionCli, Usage) {
   EXPECT_EQ(Check("--find-section --batch < /dev/null").Status, 2);
   EXPECT_EQ(Check("--find-section --explain").Status, 2);
+  EXPECT_EQ(Check("--all").Status, 2);                             // only with --find-section
+  EXPECT_EQ(Check("--find-section --thickness=41").Status, 2);     // no such board
+  EXPECT_EQ(Check("--find-section --min-thickness=300").Status, 2);
+  EXPECT_EQ(Check("--find-section --thickness=50 --min-thickness=40").Status, 2);
 }
 
 }  // namespace

@@ -220,7 +220,8 @@ def span_pair(rng, sep):
 def generate(rng, idx):
     sep = "." if rng.random() < 0.5 else ","
     if rng.random() < 0.03:
-        # any one character can be the decimal separator
+        # any one character may be asked for as the decimal separator; those
+        # that would change what a number means are refused
         sep = rng.choice([" ", "e", "E", "\u066b", "'", "-", "+", "0", "$"])
     given = rng.random() < 0.35
     texts = {}
@@ -336,6 +337,10 @@ def compare_values(path, mine, theirs, out):
 
 def compare(expected, answer):
     out = []
+    if expected["outcome"] == "invalid":
+        if answer.get("outcome") != "invalid" or "separator" not in answer.get("message", ""):
+            out.append("separator: model invalid, checker %r" % (answer,))
+        return out
     for key in ("outcome", "message", "field", "error_kind"):
         if expected.get(key) != answer.get(key):
             out.append("%s: model %r, checker %r" % (
@@ -376,7 +381,16 @@ def run_checker(binary, cases):
     return [json.loads(line, parse_float=str, parse_int=str) for line in lines]
 
 
+def separator_can_serve(sep):
+    """A digit, sign, exponent letter, blank or control character would
+    change what a number text means; the checker refuses it."""
+    code = ord(sep)
+    return not (sep in "0123456789+-eE " or code < 0x20 or 0x7f <= code <= 0x9f)
+
+
 def model_answer(case):
+    if not separator_can_serve(case.get("separator", ".")):
+        return {"outcome": "invalid"}
     texts = model.default_texts(case.get("separator", "."))
     texts.update(case.get("texts", {}))
     return model.run_calculation(texts, case.get("given_loads", False),

@@ -581,6 +581,15 @@ def format_fixed(x, places, sep):
     return sign + ip + sep + dec
 
 
+def in_field(field, convert, *args):
+    """A conversion of a field's text; its error names the field."""
+    try:
+        return convert(*args)
+    except CalcError as e:
+        e.field = field
+        raise
+
+
 def run_calculation(texts, given_loads, sort, sep):
     """Returns a dict shaped like the checker's JSON answer for one run."""
     rec = {}
@@ -592,7 +601,10 @@ def run_calculation(texts, given_loads, sort, sep):
     except CalcError as e:
         cover("error %s%s" % (e.kind, " (integer)" if "integer" in e.message
                                 else ""))
-        return {"outcome": "error", "message": e.message, "error_kind": e.kind}
+        answer = {"outcome": "error", "message": e.message, "error_kind": e.kind}
+        if getattr(e, "field", None):
+            answer["field"] = e.field
+        return answer
     cover("report gov=%s strength=%s deflection=%s" % (
         rec["beam"]["GovSpan"], rec["section"]["StrengthOk"],
         rec["section"]["DeflectionOk"]))
@@ -604,20 +616,20 @@ def _run(texts, given, sort, sep, rec):
     inp = {}
     rec["input"] = inp
     # Step 2
-    inp["A"] = convert_float(texts["A"], sep)
-    inp["B"] = convert_float(texts["B"], sep)
-    inp["Ugol"] = convert_float(texts["Ugol"], sep)
-    inp["StrB"] = convert_mm(texts["StrB"], sep)
-    inp["StrH"] = convert_mm(texts["StrH"], sep)
-    inp["StrStep"] = convert_mm(texts["StrStep"], sep)
+    inp["A"] = in_field("A", convert_float, texts["A"], sep)
+    inp["B"] = in_field("B", convert_float, texts["B"], sep)
+    inp["Ugol"] = in_field("Ugol", convert_float, texts["Ugol"], sep)
+    inp["StrB"] = in_field("StrB", convert_mm, texts["StrB"], sep)
+    inp["StrH"] = in_field("StrH", convert_mm, texts["StrH"], sep)
+    inp["StrStep"] = in_field("StrStep", convert_mm, texts["StrStep"], sep)
     # Step 3
     if not given:
-        inp["ObrB"] = convert_mm(texts["ObrB"], sep)
-        inp["ObrH"] = convert_mm(texts["ObrH"], sep)
-        inp["ObrStep"] = convert_mm(texts["ObrStep"], sep)
-        inp["Pokr"] = convert_float(texts["Pokr"], sep)
-        inp["Snow"] = convert_float(texts["Snow"], sep)
-        inp["Yf"] = convert_float(texts["Yf"], sep)
+        inp["ObrB"] = in_field("ObrB", convert_mm, texts["ObrB"], sep)
+        inp["ObrH"] = in_field("ObrH", convert_mm, texts["ObrH"], sep)
+        inp["ObrStep"] = in_field("ObrStep", convert_mm, texts["ObrStep"], sep)
+        inp["Pokr"] = in_field("Pokr", convert_float, texts["Pokr"], sep)
+        inp["Snow"] = in_field("Snow", convert_float, texts["Snow"], sep)
+        inp["Yf"] = in_field("Yf", convert_float, texts["Yf"], sep)
     ugol = inp["Ugol"]
     U = _f(ugol)
     loads = {}
@@ -645,9 +657,9 @@ def _run(texts, given, sort, sep, rec):
     C = _f(cos_ugol)
     # Steps 6 and 7
     if given:
-        qn = convert_float(texts["qn"], sep)
+        qn = in_field("qn", convert_float, texts["qn"], sep)
         inp["qn"] = qn
-        qr = convert_float(texts["qr"], sep)
+        qr = in_field("qr", convert_float, texts["qr"], sep)
         inp["qr"] = qr
     else:
         StrB, StrH, StrStep = _f(inp["StrB"]), _f(inp["StrH"]), _f(inp["StrStep"])
@@ -681,8 +693,8 @@ def _run(texts, given, sort, sep, rec):
     M = st(div(cubes * _f(qrPerp), (l1 + l2) * LD(8)))
     beam.update(L1=L1, L2=L2, qnPerp=qnPerp, qrPerp=qrPerp, M=M)
     # Step 9
-    b = convert_int(texts["StrB"])
-    h = convert_int(texts["StrH"])
+    b = in_field("StrB", convert_int, texts["StrB"])
+    h = in_field("StrH", convert_int, texts["StrH"])
     inp["StrBmm"] = b
     inp["StrHmm"] = h
     inp["Sort"] = sort

@@ -1,0 +1,197 @@
+#include "cli/json_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace kivanor::cli {
+
+void TJsonWriter::Append(std::string_view json, rapidjson::Type type, bool quoted) {
+  // The writer places the comma or colon and keeps its state; the bytes are
+  // then copied at once, where its raw value would copy them one by one.
+  writer_.RawValue("", 0, type);
+  char* out = buffer_.Push(json.size() + (quoted ? 2 : 0));
+  if (quoted) *out++ = '"';
+  std::memcpy(out, json.data(), json.size());
+  if (quoted) out[json.size()] = '"';
+}
+
+// The keys are the program's own ASCII names, with nothing to escape.
+void TJsonWriter::Key(const char* key) { Append(key, rapidjson::kStringType, true); }
+
+namespace {
+
+// Whether a text can go out between quotes as it is: well-formed UTF-8 with
+// no control character, quote or backslash. One pass; ASCII and two-byte
+// characters (the report's Cyrillic) are checked in place.
+bool NeedsNoEscape(std::string_view text) {
+  for (std::size_t i = 0, n = text.size(); i < n;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+    } else {
+      // Longer characters: the full check on the rest.
+      return IsValidUtf8(text.substr(i)) &&
+             std::none_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char b) {
+               return static_cast<unsigned char>(b) < 0x20 || b == '"' || b == '\\';
+             });
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void TJsonWriter::String(std::string_view text) {
+  if (NeedsNoEscape(text)) {
+    Append(text, rapidjson::kStringType, true);
+  } else if (IsValidUtf8(text)) {
+    writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+  } else {
+    const std::string valid = ValidUtf8(text);
+    writer_.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
+  }
+}
+
+namespace {
+
+template <typename T>
+void WriteShortestNumber(TJsonWriter& writer, T value) {
+  if (!std::isfinite(value)) {
+    writer.Null();
+    return;
+  }
+  writer.Number(ShortestText(value));
+}
+
+}  // namespace
+
+void TJsonWriter::Number(std::string_view digits) { Append(digits, rapidjson::kNumberType, false); }
+void TJsonWriter::Float(float value) { WriteShortestNumber(*this, value); }
+void TJsonWriter::Double(double value) { WriteShortestNumber(*this, value); }
+
+namespace {
+
+void WriteSpan(TJsonWriter& w, const TSpanResult& span) {
+  w.StartObject();
+  w.Key("L"), w.Float(span.L.raw());
+  w.Key("Fs"), w.Float(span.Fs.raw());
+  w.Key("C1"), w.Float(span.C1.raw());
+  w.Key("Quad"), w.Float(span.Quad.raw());
+  w.Key("Roots"), w.StartArray();
+  for (const F32& root : span.Roots) w.Float(root.raw());
+  w.EndArray();
+  w.Key("X"), w.Float(span.X.raw());
+  w.Key("EIy"), w.Float(span.EIy.raw());
+  w.EndObject();
+}
+
+void WriteValues(TJsonWriter& w, const TRunRecords& run) {
+  const bool computed = !run.Input.GivenLoads;
+  const auto f = [&w](const char* key, F32 v) { w.Key(key), w.Float(v.raw()); };
+
+  const TRafterInput& in = run.Input;
+  w.StartObject();
+  w.Key("input"), w.StartObject();
+  f("A", in.A), f("B", in.B), f("Ugol", in.Ugol), f("StrB", in.StrB), f("StrH", in.StrH), f("StrStep", in.StrStep);
+  if (computed) {
+    f("ObrB", in.ObrB), f("ObrH", in.ObrH), f("ObrStep", in.ObrStep), f("Pokr", in.Pokr), f("Snow", in.Snow);
+    f("Yf", in.Yf);
+  } else {
+    f("qn", in.qn), f("qr", in.qr);
+  }
+  w.Key("StrBmm"), w.Int(in.StrBmm);
+  w.Key("StrHmm"), w.Int(in.StrHmm);
+  w.Key("Sort"), w.String(in.Sort);
+  w.Key("GivenLoads"), w.Bool(in.GivenLoads);
+  w.EndObject();
+
+  const TLoadSet& l = run.Loads;
+  w.Key("loads"), w.StartObject();
+  f("CosUgol", l.CosUgol), f("qn", l.qn), f("qr", l.qr);
+  if (computed) {
+    f("Mu", l.Mu), f("SnowCalc", l.SnowCalc);
+    f("qnStr", l.qnStr), f("qnObr", l.qnObr), f("qnPokr", l.qnPokr), f("qnSnow", l.qnSnow);
+    f("qrStr", l.qrStr), f("qrObr", l.qrObr), f("qrPokr", l.qrPokr), f("qrSnow", l.qrSnow);
+  }
+  w.EndObject();
+
+  const TBeamResult& b = run.Beam;
+  w.Key("beam"), w.StartObject();
+  f("L1", b.L1), f("L2", b.L2), f("qnPerp", b.qnPerp), f("qrPerp", b.qrPerp), f("M", b.M), f("Mn", b.Mn);
+  f("Cubic", b.Cubic);
+  w.Key("spanA"), WriteSpan(w, b.SpanA);
+  w.Key("spanB"), WriteSpan(w, b.SpanB);
+  w.Key("GovSpan"), w.String(b.GovSpan == spanA ? "spanA" : "spanB");
+  f("EIy", b.EIy), f("SpanMm", b.SpanMm);
+  w.EndObject();
+
+  const TSectionResult& s = run.Section;
+  w.Key("section"), w.StartObject();
+  f("I", s.I);
+  w.Key("Wmm3"), w.Int(s.Wmm3);
+  f("W", s.W), f("f", s.f), f("SpanMm", s.SpanMm);
+  w.Key("AllowedDeflection"), w.String(ExtendedText(s.AllowedDeflection));
+  f("fmdTable", s.fmdTable), f("fmd", s.fmd), f("Sigma", s.Sigma), f("Ratio", s.Ratio), f("Reserve", s.Reserve);
+  w.Key("Capacity"), w.String(ExtendedText(s.Capacity));
+  w.Key("StrengthOk"), w.Bool(s.StrengthOk);
+  w.Key("DeflectionOk"), w.Bool(s.DeflectionOk);
+  w.EndObject();
+  w.EndObject();
+}
+
+}  // namespace
+
+void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
+  switch (result.End) {
+    case TCheckEnd::Report:
+      w.Key("outcome"), w.String("report");
+      w.Key("report"), w.StartArray();
+      for (const TReportLine& line : result.Outcome.Report.Lines) {
+        w.StartObject();
+        w.Key("text"), w.String(line.Text);
+        w.Key("colour"), w.String(ReportColourName(line.Colour));
+        w.Key("bold"), w.Bool(line.Bold);
+        w.EndObject();
+      }
+      w.EndArray();
+      w.Key("values"), WriteValues(w, result.Records);
+      break;
+    case TCheckEnd::Stop:
+    case TCheckEnd::Error:
+      WriteStopOrErrorMembers(w, result);
+      break;
+  }
+}
+
+void WriteStopOrErrorMembers(TJsonWriter& w, const TCheckResult& result) {
+  switch (result.End) {
+    case TCheckEnd::Report:
+      break;
+    case TCheckEnd::Stop:
+      w.Key("outcome"), w.String("stop");
+      w.Key("message"), w.String(result.Outcome.Message);
+      w.Key("field"), w.String(FieldName(result.Outcome.Field));
+      break;
+    case TCheckEnd::Error:
+      w.Key("outcome"), w.String("error");
+      w.Key("message"), w.String(result.Error->Message());
+      w.Key("error_kind"), w.String(CalcErrorKindName(result.Error->Kind));
+      if (result.ErrorField) w.Key("field"), w.String(FieldName(*result.ErrorField));
+      break;
+  }
+}
+
+std::string ResultJsonText(const TCheckResult& result) {
+  TJsonWriter w;
+  w.StartObject();
+  WriteResultMembers(w, result);
+  w.EndObject();
+  return std::string(w.Text());
+}
+
+}  // namespace kivanor::cli
