@@ -12,6 +12,7 @@
 #include "cli/check_case.h"
 #include "cli/explain.h"
 #include "cli/find_section.h"
+#include "sheet/checker_sheet.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   findOption->excludes("--batch");
   app.add_option("--color", colourMode, "Colours and bold on the terminal")
       ->check(CLI::IsMember({"auto", "always", "never"}));
+  kivanor::sheet::TSheetRequest sheet;
+  kivanor::sheet::AddSheetOptions(app, sheet);
   app.add_option("fields", fieldArguments, "FIELD=TEXT: A, B, Ugol, StrB, StrH, StrStep, ObrB, ObrH, "
                                            "ObrStep, Pokr, Snow, Yf, qr, qn");
 
@@ -139,5 +142,5 @@ int main(int argc, char** argv) {
 
   const bool colour = colourMode == "always" || (colourMode == "auto" && isatty(STDOUT_FILENO));
   if (findSection) return PrintSectionSearch(check, json, colour);
-  return PrintSingle(check, json, explain, colour);
+  return kivanor::sheet::WriteRequestedSheet(check, sheet, PrintSingle(check, json, explain, colour));
 }
