@@ -52,8 +52,9 @@ void AxisTicks(TDiagram& d, double low, double high, TDecimalSeparator separator
       step = m * magnitude;
       break;
     }
-  for (double t = std::floor(low / step) * step; t <= high + step * 1e-9; t += step) {
-    const double tick = std::abs(t) < step * 1e-9 ? 0.0 : t;
+  const long first = std::lround(std::floor(low / step)), last = std::lround(std::ceil(high / step));
+  for (long k = first; k <= last; ++k) {
+    const double tick = k * step;
     d.Ticks.push_back(tick);
     d.TickLabels.push_back(Reading(tick, 2, separator));
     if (d.Ticks.size() > 12) break;  // a guard for values far beyond any real rafter
@@ -110,24 +111,22 @@ class TSheetBuilder {
 
   void Basis() {
     Section("Основание расчета");
-    Text("Расчет по ТКП 45-5.05-146-2009 «Деревянные конструкции»: на изгиб стропильная нога проверяется "
-         "по условию (7.14), по прогибам — по предельному прогибу L/200.");
-    Text("Коэффициент условий работы kmod = " + C("0.8") +
-         ", все прочие коэффициенты, влияющие на расчетное сопротивление изгибу, равны 1. Модуль упругости "
-         "E = 8500 МПа · kmod = 6800 МПа. Объемный вес древесины 600 кг/м³.");
+    Text("ТКП 45-5.05-146-2009 «Деревянные конструкции»: прочность при изгибе по условию (7.14), прогиб не более "
+         "L/200. Коэффициент условий работы kmod = " + C("0.8") +
+         ", прочие коэффициенты к расчетному сопротивлению изгибу равны 1; модуль упругости E = 8500 МПа · kmod = "
+         "6800 МПа; объемный вес древесины 600 кг/м³.");
     if (Run.Input.GivenLoads)
-      Text("Нагрузки заданы пользователем и приняты как есть.");
+      Text("Нагрузки заданы пользователем и приняты как есть. Схема: неразрезная двухпролетная балка на трех опорах "
+           "вдоль стропильной ноги под нагрузкой q⊥ = q·cos²α.");
     else
-      Text("Коэффициент надежности по нагрузке для постоянных нагрузок " + C("1.1") +
-           ", для снега γf = " + X(Run.Input.Yf) + " (задан).");
-    Text("Схема: неразрезная двухпролетная балка на трех опорах вдоль стропильной ноги; нагрузка, нормальная "
-         "к стропильной ноге, q⊥ = q·cos²α.");
+      Text("Коэффициент надежности по нагрузке: " + C("1.1") + " для постоянных нагрузок, γf = " + X(Run.Input.Yf) +
+           " для снега (задан). Схема: неразрезная двухпролетная балка на трех опорах вдоль стропильной ноги под "
+           "нагрузкой q⊥ = q·cos²α.");
   }
 
-  // Two fields to a row, so that the table stays short.
   void Inputs() {
     const TRafterInput& in = Run.Input;
-    Section("Исходные данные");
+    Section("Исходные данные и расчетная схема");
     std::vector<std::vector<std::string>> fields;
     auto field = [&](std::string label, std::string value, std::string unit) {
       fields.push_back({std::move(label), std::move(value), std::move(unit)});
@@ -152,23 +151,14 @@ class TSheetBuilder {
       field("Коэф. надежности для снега, γf", X(in.Yf), "");
     }
     TTable& t = Add(TBlockKind::Table).Table;
-    t.Header = {"Величина", "Значение", "Ед.", "Величина", "Значение", "Ед."};
-    t.NumericColumns = {false, true, false, false, true, false};
-    const std::size_t half = (fields.size() + 1) / 2;
-    for (std::size_t i = 0; i < half; ++i) {
-      std::vector<std::string> row = fields[i];
-      if (i + half < fields.size())
-        row.insert(row.end(), fields[i + half].begin(), fields[i + half].end());
-      else
-        row.insert(row.end(), {"", "", ""});
-      t.Rows.push_back(std::move(row));
-    }
+    t.Header = {"Величина", "Значение", "Ед. изм."};
+    t.NumericColumns = {false, true, false};
+    t.Rows = std::move(fields);
   }
 
   void Scheme() {
     const TRafterInput& in = Run.Input;
     const TBeamResult& beam = Run.Beam;
-    Section("Расчетная схема");
     TBlock& b = Add(TBlockKind::Scheme);
     TScheme& s = b.Scheme;
     s.A = in.A.raw();
@@ -179,9 +169,7 @@ class TSheetBuilder {
     s.L1Label = "L1 = " + R(beam.L1.x()) + " м";
     s.L2Label = "L2 = " + R(beam.L2.x()) + " м";
     s.AngleLabel = "α = " + X(in.Ugol) + "°";
-    s.LoadLabel = "qr = " + R(Run.Loads.qr.x()) + " кг/м, qn = " + R(Run.Loads.qn.x()) + " кг/м (на 1 м в плане)";
-    Text("Пролеты вдоль стропильной ноги L = A/cos α; опоры 1, 2, 3 слева направо, пролет А — между опорами 1 "
-         "и 2, пролет Б — между опорами 2 и 3.");
+    s.LoadLabel = "qr = " + R(Run.Loads.qr.x()) + " кг/м, qn = " + R(Run.Loads.qn.x()) + " кг/м на 1 м в плане";
   }
 
   void Loads() {
@@ -237,8 +225,9 @@ class TSheetBuilder {
       if (line.empty()) continue;
       const std::size_t digits = line.find_first_not_of("0123456789");
       if (digits != 0 && digits != std::string::npos && line.compare(digits, 2, ". ") == 0) {
-        // The first stage repeats the input data, which the sheet shows in its table.
-        skipping = line.compare(0, 3, "1. ") == 0;
+        // The first stage repeats the input data, the last one the verdicts:
+        // the sheet has its own table and result for them.
+        skipping = line.compare(0, 3, "1. ") == 0 || line.find(". Выводы") != std::string::npos;
         if (!skipping) Add(TBlockKind::Subheading, line.substr(digits + 2));
         continue;
       }
@@ -278,12 +267,12 @@ class TSheetBuilder {
   void Diagrams() {
     const TBeamResult& beam = Run.Beam;
     const Ext L1 = beam.L1.x(), L2 = beam.L2.x();
-    Section("Эпюры вдоль стропильной ноги");
+    Section("Эпюры вдоль стропильной ноги (x — от опоры 1)");
 
     // The design bending moment, sagging positive, drawn on the tension side.
     TBlock& mb = Add(TBlockKind::Diagram);
     TDiagram& m = mb.Diagram;
-    m.Title = "Эпюра изгибающих моментов от расчетной нагрузки";
+    m.Title = "Изгибающие моменты, расчетная нагрузка";
     m.Unit = "кг·м";
     m.L1 = static_cast<double>(L1);
     m.L2 = static_cast<double>(L2);
@@ -299,8 +288,7 @@ class TSheetBuilder {
       m.X.push_back(static_cast<double>(L1 + L2 - u));
       m.Y.push_back(static_cast<double>(SpanMoment(q, f.R3, u)));
     }
-    m.Marks.push_back({static_cast<double>(L1), -static_cast<double>(beam.M.x()),
-                       "M = " + R(beam.M.x()) + " кг·м (опора 2)"});
+    m.Marks.push_back({static_cast<double>(L1), -static_cast<double>(beam.M.x()), "M = " + R(beam.M.x())});
     m.Description.push_back("Над опорой 2 (x = " + R(L1) + " м): M = " + R(beam.M.x()) +
                             " кг·м, растянуты верхние волокна.");
     SpanExtreme(m, "А", q, f.R1, L1, false, L1, L2);
@@ -310,7 +298,7 @@ class TSheetBuilder {
     // The normative deflection line from the run's E·I·y(x), downwards positive.
     TBlock& db = Add(TBlockKind::Diagram);
     TDiagram& y = db.Diagram;
-    y.Title = "Линия прогибов от нормативной нагрузки";
+    y.Title = "Прогибы, нормативная нагрузка";
     y.Unit = "мм";
     y.L1 = m.L1;
     y.L2 = m.L2;
@@ -331,11 +319,10 @@ class TSheetBuilder {
     const TSectionResult& s = Run.Section;
     y.HasLimit = true;
     y.Limit = static_cast<double>(s.AllowedDeflection);
-    y.LimitLabel = "fдоп = L/200 = " + R(s.AllowedDeflection) + " мм (пролет " +
-                   (beam.GovSpan == spanB ? "Б" : "А") + ")";
-    y.Description.push_back("Допустимый прогиб определяющего пролета: " + y.LimitLabel + "; прогиб f = " + R(s.f.x()) +
-                            " мм.");
-    double low = std::min(0.0, -y.Limit), high = y.Limit;
+    y.LimitLabel = "fдоп = L/200 = " + R(s.AllowedDeflection) + " мм";
+    y.Description.push_back("Допустимый прогиб определяющего пролета " + std::string(beam.GovSpan == spanB ? "Б" : "А") +
+                            ": " + y.LimitLabel + "; прогиб f = " + R(s.f.x()) + " мм.");
+    double low = 0, high = std::max(0.0, y.Limit);
     for (const double v : y.Y) {
       low = std::min(low, v);
       high = std::max(high, v);
@@ -351,10 +338,10 @@ class TSheetBuilder {
       return;
     }
     const Ext at = fromRight ? L1 + L2 - e.X : e.X;
-    const std::string label = "M = " + R(e.M) + " кг·м, x = " + R(e.X) + " м от " + support;
+    const std::string label = "M = " + R(e.M) + "\nx = " + R(at) + " м";
     d.Marks.push_back({static_cast<double>(at), static_cast<double>(e.M), label});
-    d.Description.push_back(std::string("Пролет ") + name + ": наибольший момент " + R(e.M) + " кг·м на расстоянии " +
-                            R(e.X) + " м от " + support + ".");
+    d.Description.push_back(std::string("Пролет ") + name + ": наибольший момент " + R(e.M) + " кг·м при x = " + R(at) +
+                            " м" + (fromRight ? " (" + R(e.X) + " м от " + support + ")" : std::string()) + ".");
   }
 
   void SpanDeflection(TDiagram& d, const char* name, const TSpanResult& span, bool fromRight, Ext I, Ext L1, Ext L2) {
@@ -365,11 +352,12 @@ class TSheetBuilder {
     }
     const Ext down = -DeflectionMm(span.EIy.x(), I);
     const Ext at = fromRight ? L1 + L2 - span.X.x() : span.X.x();
-    const std::string label = "f = " + R(down) + " мм, x = " + R(span.X.x()) + " м от " + support;
+    const std::string label = "f = " + R(down) + " мм\nx = " + R(at) + " м";
     d.Marks.push_back({static_cast<double>(at), static_cast<double>(down), label});
     d.Description.push_back(std::string("Пролет ") + name + ": наибольший прогиб " + R(down) + " мм" +
-                            (down < 0 ? " (вверх)" : "") + " на расстоянии " + R(span.X.x()) + " м от " + support +
-                            " (E·I·y = " + X(span.EIy) + " кг·м³).");
+                            (down < 0 ? " (вверх)" : "") + " при x = " + R(at) + " м" +
+                            (fromRight ? " (" + R(span.X.x()) + " м от " + support + ")" : std::string()) +
+                            ", E·I·y = " + X(span.EIy) + " кг·м³.");
   }
 
   void Outcome() {

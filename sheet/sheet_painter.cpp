@@ -24,7 +24,7 @@ namespace {
 
 // Page geometry in units of 0.1 pt: a 20 mm binding margin on the left.
 constexpr double kMm = 28.3465;
-constexpr double kLeft = 20 * kMm, kRight = 10 * kMm, kTop = 12 * kMm, kBottom = 16 * kMm;
+constexpr double kLeft = 20 * kMm, kRight = 10 * kMm, kTop = 10 * kMm, kBottom = 14 * kMm;
 constexpr double kContentWidth = kPageWidth - kLeft - kRight;
 constexpr double kContentBottom = kPageHeight - kBottom;
 
@@ -149,7 +149,7 @@ void Dimension(QPainter& p, QPointF a, QPointF b, const QString& label, const QF
 }
 
 void PaintScheme(QPainter& p, const TScheme& s, const QRectF& box) {
-  const QFont font = Font(8);
+  const QFont font = Font(7.5);
   const double plan = s.A + s.B;
   const double slope = std::tan(s.Ugol * M_PI / 180);
   const double rise = plan * slope;
@@ -161,34 +161,32 @@ void PaintScheme(QPainter& p, const TScheme& s, const QRectF& box) {
                  Q(s.AngleLabel));
     return;
   }
-  const double marginX = 700, top = 420, bottom = 620;
-  double scale = (box.width() - 2 * marginX) / plan;
+  const QFont loadFont = Font(7.5, true);
+  const std::vector<QString> loadLines = Wrap(Q(s.LoadLabel), loadFont, box.width() - 100);
+  const double loadHeight = LineHeight(loadFont) * static_cast<double>(loadLines.size());
+  const double lift = 250, dimensionLift = lift + 130;
+  const double marginLeft = 200, marginRight = 200, top = loadHeight + dimensionLift + 170, bottom = 440;
+  double scale = (box.width() - marginLeft - marginRight) / plan;
   if (rise > 0) scale = std::min(scale, (box.height() - top - bottom) / rise);
-  const double ox = box.left() + marginX + (box.width() - 2 * marginX - plan * scale) / 2;
+  const double ox = box.left() + marginLeft + (box.width() - marginLeft - marginRight - plan * scale) / 2;
   const double oy = box.bottom() - bottom;
   auto at = [&](double x, double y) { return QPointF(ox + x * scale, oy - y * scale); };
   const QPointF p1 = at(0, 0), p2 = at(s.A, s.A * slope), p3 = at(plan, rise);
-  const double angle = std::atan2(p3.y() - p1.y(), p3.x() - p1.x());
-  const QPointF dir(std::cos(angle), std::sin(angle));
-  const QPointF below(-dir.y(), dir.x());
 
   // Load: vertical arrows onto the rafter, their tails joined by a line.
-  p.setPen(Pen(6, Qt::SolidLine, QColor(0, 70, 160)));
-  const double lift = 330;
-  const int arrows = std::max(4, static_cast<int>((p3.x() - p1.x()) / 230));
+  const QColor blue(0, 70, 160);
+  p.setPen(Pen(6, Qt::SolidLine, blue));
+  const int arrows = std::max(4, static_cast<int>((p3.x() - p1.x()) / 200));
   for (int i = 0; i <= arrows; ++i) {
     const QPointF onRafter = p1 + (p3 - p1) * (static_cast<double>(i) / arrows);
     Arrow(p, onRafter - QPointF(0, lift), onRafter - QPointF(0, 25), 70);
   }
   p.drawLine(p1 - QPointF(0, lift), p3 - QPointF(0, lift));
-  const QFont loadFont = Font(8, true);
-  p.setPen(QColor(0, 70, 160));
-  p.setFont(loadFont);
-  const double labelY = std::min(p3.y(), p1.y()) - lift - 60;
-  p.drawText(QPointF(std::max(box.left(), (p1.x() + p3.x()) / 2 - Advance(loadFont, Q(s.LoadLabel)) / 2 -
-                                              (p3.y() < p1.y() ? 600 : 0)),
-                     std::max(box.top() + Ascent(loadFont), labelY)),
-             Q(s.LoadLabel));
+  double y = box.top() + Ascent(loadFont);
+  for (const QString& line : loadLines) {
+    DrawText(p, loadFont, box.left() + 50, y, line, blue);
+    y += LineHeight(loadFont);
+  }
 
   // The rafter and its supports.
   p.setPen(Pen(30));
@@ -196,16 +194,18 @@ void PaintScheme(QPainter& p, const TScheme& s, const QRectF& box) {
   p.drawLine(p2, p3);
   for (const QPointF& point : {p1, p2, p3}) SupportMark(p, point, 110);
   DrawText(p, font, p1.x() - 170, p1.y() + 100, QStringLiteral("1"));
-  DrawText(p, font, p2.x() - 170, p2.y() + 100, QStringLiteral("2"));
+  DrawText(p, font, p2.x() + 110, p2.y() + 160, QStringLiteral("2"));
   DrawText(p, font, p3.x() + 110, p3.y() + 100, QStringLiteral("3"));
 
-  // Lengths along the rafter, on its lower side.
-  const double off = 300;
-  Dimension(p, p1 + below * off, p2 + below * off, Q(s.L1Label), font, true);
-  Dimension(p, p2 + below * off, p3 + below * off, Q(s.L2Label), font, true);
+  // Lengths along the rafter, above the load.
+  const QPointF up(0, -dimensionLift);
+  p.setPen(Pen(4, Qt::DashLine, Qt::gray));
+  for (const QPointF& point : {p1, p2, p3}) p.drawLine(point - QPointF(0, lift), point + up - QPointF(0, 60));
+  Dimension(p, p1 + up, p2 + up, Q(s.L1Label), font, false);
+  Dimension(p, p2 + up, p3 + up, Q(s.L2Label), font, false);
 
   // Spans in plan, below everything.
-  const double planY = oy + bottom - 260;
+  const double planY = oy + 270;
   p.setPen(Pen(4, Qt::DashLine, Qt::gray));
   for (const QPointF& point : {p1, p2, p3}) p.drawLine(QPointF(point.x(), point.y() + 160), QPointF(point.x(), planY + 60));
   Dimension(p, QPointF(p1.x(), planY), QPointF(p2.x(), planY), Q(s.ALabel), font, true);
@@ -217,25 +217,25 @@ void PaintScheme(QPainter& p, const TScheme& s, const QRectF& box) {
   const double r = 420;
   p.setBrush(Qt::NoBrush);
   p.drawArc(QRectF(p1.x() - r, p1.y() - r, 2 * r, 2 * r), 0, static_cast<int>(std::lround(s.Ugol * 16)));
-  DrawText(p, Font(8, true), p1.x() - 170 - Advance(Font(8, true), Q(s.AngleLabel)), p1.y() - 40, Q(s.AngleLabel));
+  DrawText(p, Font(7.5, true), p1.x() + 130, p1.y() + 200, Q(s.AngleLabel));
 }
 
 void PaintDiagram(QPainter& p, const TDiagram& d, const QRectF& box) {
-  const QFont title = Font(9, true), font = Font(7.5), markFont = Font(7.5, true);
+  const QFont title = Font(8.5, true), font = Font(7), markFont = Font(7, true);
   DrawText(p, title, box.left(), box.top() + Ascent(title), Q(d.Title) + ", " + Q(d.Unit));
   const double length = d.L1 + d.L2;
   if (!(d.L1 > 0 && d.L2 > 0 && std::isfinite(length)) || d.Ticks.size() < 2) {
     DrawText(p, font, box.left(), box.top() + 300, QStringLiteral("Эпюра не изображается для этих размеров."));
     return;
   }
-  const QRectF plot(box.left() + 750, box.top() + 420, box.width() - 750 - 250, box.height() - 420 - 420);
+  const QRectF plot(box.left() + 520, box.top() + 330, box.width() - 520 - 150, box.height() - 330 - 430);
   const double low = d.Ticks.front(), high = d.Ticks.back();
   const double sx = plot.width() / length, sy = plot.height() / (high - low);
   auto at = [&](double x, double v) { return QPointF(plot.left() + x * sx, plot.top() + (v - low) * sy); };
 
   // Value axis with its ticks; positive values downwards.
   p.setPen(Pen(5));
-  const double axisX = plot.left() - 120;
+  const double axisX = plot.left() - 100;
   p.drawLine(QPointF(axisX, plot.top()), QPointF(axisX, plot.bottom()));
   for (std::size_t i = 0; i < d.Ticks.size(); ++i) {
     const QPointF t = at(0, d.Ticks[i]);
@@ -246,7 +246,7 @@ void PaintDiagram(QPainter& p, const TDiagram& d, const QRectF& box) {
     const QString label = Q(d.TickLabels[i]);
     DrawText(p, font, axisX - 60 - Advance(font, label), t.y() + Ascent(font) / 2.5, label);
   }
-  DrawText(p, font, axisX - 60 - Advance(font, Q(d.Unit)), plot.top() - 140, Q(d.Unit));
+  DrawText(p, font, axisX - 60 - Advance(font, Q(d.Unit)), plot.top() - 100, Q(d.Unit));
 
   // The curve, filled between it and the axis of the rafter.
   QPolygonF curve;
@@ -281,25 +281,31 @@ void PaintDiagram(QPainter& p, const TDiagram& d, const QRectF& box) {
     p.setPen(Pen(8, Qt::DashLine, QColor(200, 0, 0)));
     p.drawLine(a, b);
     const QString label = Q(d.LimitLabel);
-    DrawText(p, markFont, b.x() - Advance(markFont, label), b.y() + Ascent(markFont) + 30, label, QColor(200, 0, 0));
+    DrawText(p, markFont, b.x() - Advance(markFont, label), b.y() - 40, label, QColor(200, 0, 0));
   }
 
+  // Each extreme is labelled on the other side of the rafter's axis, where
+  // the curve leaves room, and joined to its point by a thin leader.
   for (const TMark& m : d.Marks) {
     const QPointF point = at(m.X, m.Y);
+    const QStringList lines = Q(m.Label).split(QLatin1Char('\n'));
+    double w = 0;
+    for (const QString& line : lines) w = std::max(w, Advance(markFont, line));
+    const double lh = LineHeight(markFont), h = lh * lines.size();
+    const double x = std::clamp(point.x() - w / 2, plot.left(), box.right() - w);
+    const double axis = at(0, 0).y();
+    const bool above = m.Y > 0;  // the point lies below the axis
+    const double top = above ? axis - 70 - h : axis + 70;
+    p.setPen(Pen(4, Qt::SolidLine, QColor(90, 90, 90)));
+    p.drawLine(point, QPointF(point.x(), above ? top + h + 10 : top - 10));
     p.setPen(Pen(6));
     p.setBrush(Qt::black);
     p.drawEllipse(point, 22, 22);
-    const QString label = Q(m.Label);
-    const double w = Advance(markFont, label);
-    const double x = std::clamp(point.x() - w / 2, box.left() + 250, box.right() - w);
-    const double y = m.Y < 0 ? point.y() - 70 : point.y() + Ascent(markFont) + 60;
-    DrawText(p, markFont, x, y, label);
+    p.fillRect(QRectF(x - 20, top, w + 40, h), QColor(255, 255, 255, 215));
+    for (int i = 0; i < lines.size(); ++i)
+      DrawText(p, markFont, x, top + lh * i + Ascent(markFont) + (lh - markFont.pixelSize()) / 2, lines[i]);
   }
 }
-
-struct TSpace {
-  double Before, After;
-};
 
 }  // namespace
 
@@ -321,7 +327,7 @@ struct TLayout {
 
 namespace {
 
-constexpr double kSchemeHeight = 1450, kDiagramHeight = 1500;
+constexpr double kSchemeHeight = 1450, kDiagramHeight = 1400;
 
 void LayoutLines(TLayout& l, const std::vector<QString>& lines, const QFont& font, double x, double hanging,
                  const QColor& colour = Qt::black) {
@@ -337,21 +343,21 @@ void LayoutLines(TLayout& l, const std::vector<QString>& lines, const QFont& fon
   }
 }
 
-void LayoutTable(TLayout& l, const TTable& t) {
-  const QFont font = Font(8), bold = Font(8, true);
-  const double pad = 45;
+void LayoutTable(TLayout& l, const TTable& t, double left = kLeft, double width = kContentWidth) {
+  const QFont font = Font(7.5), bold = Font(7.5, true);
+  const double pad = 45, padY = 10;
   const std::size_t columns = t.Header.size();
   std::vector<double> widths(columns, 0);
   for (std::size_t c = 1; c < columns; ++c) {
     widths[c] = Advance(bold, Q(t.Header[c])) + 2 * pad;
     for (const auto& row : t.Rows)
       if (c < row.size()) widths[c] = std::max(widths[c], Advance(bold, Q(row[c])) + 2 * pad);
-    widths[c] = std::min(widths[c], kContentWidth * 0.22);
+    widths[c] = std::min(widths[c], width * 0.22);
   }
-  double rest = kContentWidth;
+  double rest = width;
   for (std::size_t c = 1; c < columns; ++c) rest -= widths[c];
-  widths[0] = std::max(rest, kContentWidth * 0.3);
-  if (rest < kContentWidth * 0.3) std::fill(widths.begin(), widths.end(), kContentWidth / columns);
+  widths[0] = std::max(rest, width * 0.3);
+  if (rest < width * 0.3) std::fill(widths.begin(), widths.end(), width / columns);
 
   auto row = [&](const std::vector<std::string>& cells, bool isHeader, bool isBold) {
     const QFont& f = isHeader || isBold ? bold : font;
@@ -361,16 +367,16 @@ void LayoutTable(TLayout& l, const TTable& t) {
       wrapped[c] = Wrap(c < cells.size() ? Q(cells[c]) : QString(), f, widths[c] - 2 * pad);
       lines = std::max(lines, wrapped[c].size());
     }
-    const double h = LineHeight(f) * lines + 2 * 25;
+    const double h = LineHeight(f) * lines + 2 * padY;
     l.Need(h);
     const double top = l.Y;
     const std::vector<double> w = widths;
     const std::vector<bool> numeric = t.NumericColumns;
     l.Add([=](QPainter& p) {
-      double x = kLeft;
-      if (isHeader) p.fillRect(QRectF(kLeft, top, kContentWidth, h), QColor(232, 232, 232));
+      double x = left;
+      if (isHeader) p.fillRect(QRectF(left, top, width, h), QColor(232, 232, 232));
       for (std::size_t c = 0; c < columns; ++c) {
-        double y = top + 25;
+        double y = top + padY;
         for (const QString& line : wrapped[c]) {
           const bool right = !isHeader && c < numeric.size() && numeric[c];
           const double tx = right ? x + w[c] - pad - Advance(f, line) : x + pad;
@@ -381,7 +387,7 @@ void LayoutTable(TLayout& l, const TTable& t) {
       }
       p.setPen(Pen(5));
       p.setBrush(Qt::NoBrush);
-      x = kLeft;
+      x = left;
       for (std::size_t c = 0; c < columns; ++c) {
         p.drawRect(QRectF(x, top, w[c], h));
         x += w[c];
@@ -419,12 +425,13 @@ TLayout Layout(const TSheet& sheet) {
     field("Элемент: ", sheet.Element);
     field("Расчет выполнил: ", sheet.Designer);
     field("", "Дата: " + sheet.Date + ".   Программа " + sheet.Program + ".");
-    const double y = l.Y + 60;
+    l.Y -= 20;
+    const double y = l.Y + 40;
     l.Add([=](QPainter& p) {
       p.setPen(Pen(10));
       p.drawLine(QPointF(kLeft, y), QPointF(kLeft + kContentWidth, y));
     });
-    l.Y += 140;
+    l.Y += 80;
   }
   int section = 0, subsection = 0;
   for (std::size_t i = 0; i < sheet.Blocks.size(); ++i) {
@@ -432,7 +439,7 @@ TLayout Layout(const TSheet& sheet) {
     switch (b.Kind) {
       case TBlockKind::Section: {
         const QFont font = Font(10.5, true);
-        l.Y += 110;
+        l.Y += 60;
         const double next = i + 1 < sheet.Blocks.size() ? FirstHeight(sheet.Blocks[i + 1]) : 0;
         l.Need(LineHeight(font) + next);
         subsection = 0;
@@ -443,7 +450,7 @@ TLayout Layout(const TSheet& sheet) {
       }
       case TBlockKind::Subheading: {
         const QFont font = Font(8, true);
-        l.Y += 35;
+        l.Y += 25;
         l.Need(LineHeight(font) * 3);
         const QString number = QString::number(section) + QLatin1Char('.') + QString::number(++subsection) +
                                QStringLiteral(". ");
@@ -457,12 +464,31 @@ TLayout Layout(const TSheet& sheet) {
         break;
       }
       case TBlockKind::Formula: {
-        const QFont font = Font(7);
-        const double x = kLeft + 120 + b.Indent * 180;
+        const QFont font = Font(6.5);
+        const double x = kLeft + 100 + b.Indent * 160;
         LayoutLines(l, Wrap(Q(b.Text), font, kLeft + kContentWidth - x - 250), font, x, 250);
         break;
       }
-      case TBlockKind::Table: LayoutTable(l, b.Table); break;
+      case TBlockKind::Table: {
+        // A table followed by the scheme: the table on the left, the scheme beside it.
+        if (i + 1 < sheet.Blocks.size() && sheet.Blocks[i + 1].Kind == TBlockKind::Scheme) {
+          const double tableWidth = kContentWidth * 0.46;
+          const double height = std::max(kSchemeHeight, (b.Table.Rows.size() + 1) * 125.0);
+          l.Need(height);
+          const std::size_t page = l.Pages.size() - 1;
+          const double top = l.Y;
+          LayoutTable(l, b.Table, kLeft, tableWidth);
+          const double schemeHeight = std::max(kSchemeHeight, l.Y - 80 - top) + 360;
+          const QRectF box(kLeft + tableWidth + 150, top, kContentWidth - tableWidth - 150, schemeHeight);
+          const TScheme scheme = sheet.Blocks[i + 1].Scheme;
+          l.Pages[page].push_back([=](QPainter& p) { PaintScheme(p, scheme, box); });
+          if (l.Pages.size() - 1 == page) l.Y = std::max(l.Y, top + schemeHeight + 80);
+          ++i;
+          break;
+        }
+        LayoutTable(l, b.Table);
+        break;
+      }
       case TBlockKind::Scheme: {
         l.Need(kSchemeHeight);
         const QRectF box(kLeft, l.Y, kContentWidth, kSchemeHeight);
@@ -472,16 +498,22 @@ TLayout Layout(const TSheet& sheet) {
         break;
       }
       case TBlockKind::Diagram: {
+        // Two diagrams in a row share it, side by side.
+        const bool pair = i + 1 < sheet.Blocks.size() && sheet.Blocks[i + 1].Kind == TBlockKind::Diagram;
+        const double gap = 150, width = pair ? (kContentWidth - gap) / 2 : kContentWidth;
         l.Need(kDiagramHeight);
-        const QRectF box(kLeft, l.Y, kContentWidth, kDiagramHeight);
-        const TDiagram diagram = b.Diagram;
-        l.Add([=](QPainter& p) { PaintDiagram(p, diagram, box); });
+        for (std::size_t k = 0; k < (pair ? 2u : 1u); ++k) {
+          const QRectF box(kLeft + k * (width + gap), l.Y, width, kDiagramHeight);
+          const TDiagram diagram = sheet.Blocks[i + k].Diagram;
+          l.Add([=](QPainter& p) { PaintDiagram(p, diagram, box); });
+        }
+        if (pair) ++i;
         l.Y += kDiagramHeight + 60;
         break;
       }
       case TBlockKind::Report: {
         for (const TReportLine& line : b.Report) {
-          const QFont font = Font(9, line.Bold);
+          const QFont font = Font(8.5, line.Bold);
           const QColor colour = line.Colour == clRed ? QColor(255, 0, 0)
                                 : line.Colour == clGreen ? QColor(0, 128, 0)
                                                          : QColor(Qt::black);
