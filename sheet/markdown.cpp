@@ -47,20 +47,14 @@ std::string SheetMarkdown(const TSheet& sheet) {
   if (!sheet.Element.empty()) out += "Элемент: " + Escape(sheet.Element) + "  \n";
   if (!sheet.Designer.empty()) out += "Расчет выполнил: " + Escape(sheet.Designer) + "  \n";
   out += "Дата: " + Escape(sheet.Date) + "  \n" + Escape(sheet.Program) + "\n\n";
-  int section = 0, subsection = 0;
   bool inList = false;
   for (const TBlock& b : sheet.Blocks) {
     // A list of formulas ends with a blank line before anything else.
     if (inList && b.Kind != TBlockKind::Formula) out += '\n';
     inList = b.Kind == TBlockKind::Formula;
     switch (b.Kind) {
-      case TBlockKind::Section:
-        subsection = 0;
-        out += "## " + std::to_string(++section) + ". " + Escape(b.Text) + "\n\n";
-        break;
-      case TBlockKind::Subheading:
-        out += "### " + std::to_string(section) + "." + std::to_string(++subsection) + ". " + Escape(b.Text) + "\n\n";
-        break;
+      case TBlockKind::Section: out += "## " + Escape(b.Text) + "\n\n"; break;
+      case TBlockKind::Subheading: out += "### " + Escape(b.Text) + "\n\n"; break;
       case TBlockKind::Text: out += Escape(b.Text) + "\n\n"; break;
       case TBlockKind::Formula:
         out += std::string(b.Indent > 0 ? "    - " : "- ") + Escape(b.Text) + "\n";

@@ -96,7 +96,15 @@ class TSheetBuilder {
     return out;
   }
 
-  void Section(std::string title) { Add(TBlockKind::Section, std::move(title)); }
+  // Sections are numbered 1, 2, ..., the stages of the calculation within theirs 4.1, 4.2, ...
+  void Section(std::string title) {
+    SubsectionNumber = 0;
+    Add(TBlockKind::Section, std::to_string(++SectionNumber) + ". " + title);
+  }
+  void Subheading(std::string title) {
+    Add(TBlockKind::Subheading,
+        std::to_string(SectionNumber) + "." + std::to_string(++SubsectionNumber) + ". " + title);
+  }
   void Text(std::string text) { Add(TBlockKind::Text, std::move(text)); }
   void Formula(std::string text, int indent = 0) {
     TBlock& b = Add(TBlockKind::Formula, std::move(text));
@@ -228,7 +236,7 @@ class TSheetBuilder {
         // The first stage repeats the input data, the last one the verdicts:
         // the sheet has its own table and result for them.
         skipping = line.compare(0, 3, "1. ") == 0 || line.find(". Выводы") != std::string::npos;
-        if (!skipping) Add(TBlockKind::Subheading, line.substr(digits + 2));
+        if (!skipping) Subheading(line.substr(digits + 2));
         continue;
       }
       if (skipping) continue;
@@ -375,6 +383,7 @@ class TSheetBuilder {
   const TRunRecords& Run;
   TDecimalSeparator Separator;
   TSheet Sheet;
+  int SectionNumber = 0, SubsectionNumber = 0;
 };
 
 }  // namespace

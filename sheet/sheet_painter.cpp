@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #ifndef KIVANOR_SHEET_FONT_DIR
@@ -201,8 +202,15 @@ void PaintScheme(QPainter& p, const TScheme& s, const QRectF& box) {
   const QPointF up(0, -dimensionLift);
   p.setPen(Pen(4, Qt::DashLine, Qt::gray));
   for (const QPointF& point : {p1, p2, p3}) p.drawLine(point - QPointF(0, lift), point + up - QPointF(0, 60));
-  Dimension(p, p1 + up, p2 + up, Q(s.L1Label), font, false);
-  Dimension(p, p2 + up, p3 + up, Q(s.L2Label), font, false);
+  Dimension(p, p1 + up, p2 + up, QString(), font, false);
+  Dimension(p, p2 + up, p3 + up, QString(), font, false);
+  // Written level, above and left of the middle of each line, where the line
+  // (rising to the right) leaves room; level text also reads back from the PDF.
+  for (const auto& [a, b, label] : {std::tuple(p1, p2, s.L1Label), std::tuple(p2, p3, s.L2Label)}) {
+    const QPointF mid = (a + b) / 2 + up;
+    const QString text = Q(label);
+    DrawText(p, font, mid.x() - 40 - Advance(font, text), mid.y() - 50, text);
+  }
 
   // Spans in plan, below everything.
   const double planY = oy + 270;
@@ -433,7 +441,6 @@ TLayout Layout(const TSheet& sheet) {
     });
     l.Y += 80;
   }
-  int section = 0, subsection = 0;
   for (std::size_t i = 0; i < sheet.Blocks.size(); ++i) {
     const TBlock& b = sheet.Blocks[i];
     switch (b.Kind) {
@@ -442,9 +449,7 @@ TLayout Layout(const TSheet& sheet) {
         l.Y += 60;
         const double next = i + 1 < sheet.Blocks.size() ? FirstHeight(sheet.Blocks[i + 1]) : 0;
         l.Need(LineHeight(font) + next);
-        subsection = 0;
-        LayoutLines(l, Wrap(QString::number(++section) + QStringLiteral(". ") + Q(b.Text), font, kContentWidth),
-                    font, kLeft, 0);
+        LayoutLines(l, Wrap(Q(b.Text), font, kContentWidth), font, kLeft, 0);
         l.Y += 30;
         break;
       }
@@ -452,9 +457,7 @@ TLayout Layout(const TSheet& sheet) {
         const QFont font = Font(8, true);
         l.Y += 25;
         l.Need(LineHeight(font) * 3);
-        const QString number = QString::number(section) + QLatin1Char('.') + QString::number(++subsection) +
-                               QStringLiteral(". ");
-        LayoutLines(l, Wrap(number + Q(b.Text), font, kContentWidth), font, kLeft, 0);
+        LayoutLines(l, Wrap(Q(b.Text), font, kContentWidth), font, kLeft, 0);
         break;
       }
       case TBlockKind::Text: {
