@@ -43,7 +43,8 @@ constexpr int kSamplesPerSpan = 64;
 void AxisTicks(TDiagram& d, double low, double high, TDecimalSeparator separator) {
   low = std::min(low, 0.0);
   high = std::max(high, 0.0);
-  if (!(high > low) || !std::isfinite(high - low)) high = low + 1;
+  if (!std::isfinite(high - low)) return;  // no axis: the diagram is not drawn
+  if (!(high > low)) high = low + 1;
   const double raw = (high - low) / 5;
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
   double step = magnitude;
