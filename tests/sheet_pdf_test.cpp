@@ -96,6 +96,8 @@ std::string DrawnText(const TSheet& sheet, int pages) {
   return all;
 }
 
+void PrintTo(const TPdfCase& c, std::ostream* os) { *os << c.Name; }
+
 class SheetPdf : public testing::TestWithParam<TPdfCase> {};
 
 TEST_P(SheetPdf, ExtractedTextHoldsEveryNumberOfTheSheetAndNoOther) {

@@ -73,6 +73,8 @@ const TBlock* FindBlock(const TSheet& sheet, TBlockKind kind, const std::string&
 // A value shown with two decimals, against the hand calculation.
 constexpr double kShown = 0.005 + 1e-9;
 
+void PrintTo(const TSheetCase& c, std::ostream* os) { *os << c.Name; }
+
 class SheetValues : public testing::TestWithParam<TSheetCase> {};
 
 TEST_P(SheetValues, ReactionsAndShearForcesEqualEquilibriumByHand) {
