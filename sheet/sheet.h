@@ -40,6 +40,7 @@ struct TDiagram {
   double L1 = 0, L2 = 0;                 // spans along the rafter, m
   std::vector<double> X, Y;              // the curve
   std::vector<TMark> Marks;              // extremes with their labels
+  std::vector<std::string> SpanLabels;   // under span A and span B
   std::vector<double> Ticks;             // value axis ticks
   std::vector<std::string> TickLabels;
   bool HasLimit = false;                 // a limit line drawn at Limit (allowed deflection)

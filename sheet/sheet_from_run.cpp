@@ -285,6 +285,7 @@ class TSheetBuilder {
     m.Unit = "кг·м";
     m.L1 = static_cast<double>(L1);
     m.L2 = static_cast<double>(L2);
+    m.SpanLabels = {"пролет А, L1 = " + R(L1) + " м", "пролет Б, L2 = " + R(L2) + " м"};
     const Ext q = beam.qrPerp.x();
     const TSupportForces f = SupportForces(q, L1, L2, beam.M.x());
     for (int i = 0; i <= kSamplesPerSpan; ++i) {
@@ -311,6 +312,7 @@ class TSheetBuilder {
     y.Unit = "мм";
     y.L1 = m.L1;
     y.L2 = m.L2;
+    y.SpanLabels = m.SpanLabels;
     const Ext I = Run.Section.I.x();
     const Ext qn = beam.qnPerp.x(), Mn = beam.Mn.x();
     for (int i = 0; i <= kSamplesPerSpan; ++i) {

@@ -31,7 +31,14 @@ constexpr double kContentBottom = kPageHeight - kBottom;
 
 const char* const kFamily = "DejaVu Sans";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+// A text for one line of a page: line breaks and tabs typed into a heading
+// field are blanks here.
+QString Q(const std::string& text) {
+  QString out = QString::fromStdString(text);
+  for (QChar& c : out)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return out;
+}
 
 // Sizes in points; pixel sizes of 0.1 pt keep text independent of the
 // device's resolution.
@@ -281,8 +288,20 @@ void PaintDiagram(QPainter& p, const TDiagram& d, const QRectF& box) {
                 QString::fromLatin1(names[i]));
   }
   const double spanY = plot.bottom() + 60 + 90 + Ascent(font) + 120;
-  CentredText(p, font, at(d.L1 / 2, 0).x(), spanY, QStringLiteral("пролет А, L1"));
-  CentredText(p, font, at(d.L1 + d.L2 / 2, 0).x(), spanY, QStringLiteral("пролет Б, L2"));
+  // Each span's label centred under it, kept inside the box and clear of the other.
+  if (d.SpanLabels.size() == 2) {
+    const QString a = Q(d.SpanLabels[0]), b = Q(d.SpanLabels[1]);
+    const double wa = Advance(font, a), wb = Advance(font, b);
+    double xa = std::max(box.left(), at(d.L1 / 2, 0).x() - wa / 2);
+    double xb = std::min(box.right() - wb, at(d.L1 + d.L2 / 2, 0).x() - wb / 2);
+    if (xa + wa + 80 > xb) {  // too close: push them apart around the middle support
+      const double middle = at(d.L1, 0).x();
+      xa = std::max(box.left(), middle - 40 - wa);
+      xb = std::min(box.right() - wb, middle + 40);
+    }
+    DrawText(p, font, xa, spanY, a);
+    DrawText(p, font, xb, spanY, b);
+  }
 
   if (d.HasLimit && std::isfinite(d.Limit)) {
     const QPointF a = at(0, d.Limit), b = at(length, d.Limit);
@@ -296,7 +315,9 @@ void PaintDiagram(QPainter& p, const TDiagram& d, const QRectF& box) {
   // the curve leaves room, and joined to its point by a thin leader.
   for (const TMark& m : d.Marks) {
     const QPointF point = at(m.X, m.Y);
-    const QStringList lines = Q(m.Label).split(QLatin1Char('\n'));
+    QStringList lines;  // a label's lines are separated by line breaks
+    for (const QString& line : QString::fromStdString(m.Label).split(QLatin1Char('\n')))
+      lines.push_back(Q(line.toStdString()));
     double w = 0;
     for (const QString& line : lines) w = std::max(w, Advance(markFont, line));
     const double lh = LineHeight(markFont), h = lh * lines.size();

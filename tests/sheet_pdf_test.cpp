@@ -91,6 +91,7 @@ std::string DrawnText(const TSheet& sheet, int pages) {
     all += d.Title + "\n" + d.Unit + "\n" + d.LimitLabel + "\n";
     for (const TMark& m : d.Marks) all += m.Label + "\n";
     for (const std::string& t : d.TickLabels) all += t + "\n";
+    for (const std::string& t : d.SpanLabels) all += t + "\n";
     for (const TReportLine& line : b.Report) all += line.Text + "\n";
   }
   return all;
