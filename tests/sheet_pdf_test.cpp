@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "checker_process.h"
 #include "cli/explain.h"
+#include "sheet_numbers.h"
 #include "sheet/sheet_from_run.h"
 
 namespace {
@@ -67,11 +67,8 @@ std::string NewFolder() {
 // Decimal numbers as the sheet writes them: an optional sign, digits, a
 // decimal comma, an exponent.
 std::multiset<std::string> NumberTokens(const std::string& text) {
-  static const std::regex number(R"(-?\d+(,\d+)?(E-?\d+)?)");
-  std::multiset<std::string> out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-    out.insert(it->str());
-  return out;
+  const std::vector<std::string> numbers = kivanor_test::NumberTexts(text);
+  return {numbers.begin(), numbers.end()};
 }
 
 // Every text the sheet draws on its pages.

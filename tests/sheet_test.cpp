@@ -1,13 +1,13 @@
 // The calculation sheet's own values (reactions, shear forces, diagram
 // extremes) against hand calculations, and its Markdown form.
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "sheet/markdown.h"
+#include "sheet_numbers.h"
 #include "sheet/sheet_from_run.h"
 
 namespace {
@@ -44,10 +44,8 @@ cli::TCheckResult RunCase(const TSheetCase& c) {
 
 // The numbers of a text, written with a decimal comma.
 std::vector<double> Numbers(const std::string& text) {
-  static const std::regex number(R"(-?\d+(,\d+)?)");
   std::vector<double> out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-    std::string s = it->str();
+  for (std::string s : kivanor_test::NumberTexts(text)) {
     for (char& ch : s)
       if (ch == ',') ch = '.';
     out.push_back(std::stod(s));
@@ -219,6 +217,15 @@ TEST(SheetMarkdown, HoldsEveryTableCellAndFormulaAndEscapesTheUsersTexts) {
     for (const TReportLine& line : b.Report) EXPECT_NE(seen.find(line.Text), std::string::npos) << line.Text;
   }
   EXPECT_NE(md.find("**Прочность не обеспечена.** (красным)"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SheetNumbers, TheTestsTokenizerFindsSignedDecimalAndExponentForms) {
+  EXPECT_EQ(kivanor_test::NumberTexts("x1 = -1,0964916; 3,2679489E-7 a-b, 12, 45-5.05 E7"),
+            (std::vector<std::string>{"1", "-1,0964916", "3,2679489E-7", "12", "45", "-5", "05", "7"}));
 }
 
 }  // namespace
