@@ -16,6 +16,7 @@
 #include "cli/platform.h"
 #include "cli/streams.h"
 #include "cli/terminal.h"
+#include "sheet/checker_sheet.h"
 
 #ifndef KIVANOR_VERSION
 #error "KIVANOR_VERSION must give the program's version"
@@ -247,6 +248,8 @@ int Run(int argc, char** argv, TConsole& console) {
   CLI::Option* minOption = app.add_option("--min-thickness", minThickness)->check(CLI::Range(1, 1000))->needs(findOption);
   app.add_option("--thickness", thickness)->check(CLI::Range(1, 1000))->needs(findOption)->excludes(minOption);
   app.add_flag("--all", all)->needs(findOption);
+  kivanor::sheet::TSheetRequest sheet;
+  kivanor::sheet::AddSheetOptions(app, sheet);
   app.add_option("fields", fieldArguments);
 
   try {
@@ -320,7 +323,8 @@ int Run(int argc, char** argv, TConsole& console) {
     }
     return console.Finish(PrintSectionSearch(console, check, options, json, {colour, outIsTerminal, all}, outIsTerminal));
   }
-  return console.Finish(PrintSingle(console, check, RunCheck(check), json, explain, colour, outIsTerminal));
+  return console.Finish(kivanor::sheet::WriteRequestedSheet(
+      check, sheet, PrintSingle(console, check, RunCheck(check), json, explain, colour, outIsTerminal)));
 }
 
 }  // namespace

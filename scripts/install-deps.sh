@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time bc bsdutils
+  poppler-utils
   python3 python3-numpy
   help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
