@@ -83,6 +83,12 @@ Options:
   --thickness=MM      with --find-section: try only boards this thick, mm
   --all               with --find-section: print every row of the table, not
                       only those around the choice
+  --sheet=FILE        also write the calculation sheet of the check to FILE:
+                      PDF when it ends in .pdf, Markdown when it ends in .md;
+                      a stop or an error writes no file
+  --project=TEXT      with --sheet: the project named in the sheet's heading
+  --element=TEXT      with --sheet: the element, e.g. "Стропильная нога С-1"
+  --designer=TEXT     with --sheet: the designer named in the heading
   -h, --help          print this help and exit
   --version           print the version and exit
 
@@ -118,6 +124,7 @@ Examples:
   kivanor-check --separator=, StrH=200
   echo '{"id": 1, "texts": {"Snow": "180"}}' | kivanor-check --batch
   kivanor-check --find-section A=4.5 B=3.5
+  kivanor-check --sheet rafter.pdf --element="Стропильная нога С-1"
 )";
 
 struct TUsageError {

@@ -20,15 +20,22 @@ _kivanor_check()
             COMPREPLY=($(compgen -W ', .' -- "$cur"))
             return
             ;;
-        -h | --help)
+        --sheet)
+            _filedir '@(pdf|md)'
+            return
+            ;;
+        -h | --help | --version | --max-line-bytes | --min-thickness | --thickness | \
+            --project | --element | --designer)
             return
             ;;
     esac
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--help --given-loads --sort= --separator=
-            --json --batch --explain --find-section --color=' -- "$cur"))
+        COMPREPLY=($(compgen -W '--help --version --given-loads --sort=
+            --separator= --json --batch --max-line-bytes= --explain
+            --find-section --min-thickness= --thickness= --all --color=
+            --sheet= --project= --element= --designer=' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

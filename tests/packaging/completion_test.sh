@@ -48,7 +48,7 @@ check 'kivanor-check --help ' ''
 
 # Every option of --help is offered, and nothing else.
 offered=$(complete_line 'kivanor-check --' | tr ' ' '\n' | sed 's/=$//' | sort)
-helped=$("$checker" --help | grep -oE '^ +(-[a-zA-Z],)?--[a-z][a-z-]*' | sed 's/.*--/--/' | sort -u)
+helped=$("$checker" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' | sed 's/.*--/--/' | sort -u)
 if [[ $offered != "$helped" ]]; then
   echo "FAIL: the options offered differ from those of --help:"
   diff <(echo "$helped") <(echo "$offered") | sed -n 's/^</  only in --help:/p; s/^>/  only offered:/p'
