@@ -11,7 +11,6 @@
 #include "ui/about.h"
 #include "ui/look.h"
 #include "ui/main.h"
-#include "ui/show_timing.h"
 
 namespace kivanor {
 
@@ -95,7 +94,7 @@ void PrepareFloatingPoint() {
   std::fesetenv(FE_DFL_ENV);
 }
 
-int RunKivanor(int argc, char** argv) {
+int RunKivanor(int argc, char** argv, TAfterShow afterShow) {
   PrepareFloatingPoint();
   // The layout is in pixels and must not be scaled by Qt; the about window
   // scales itself.
@@ -114,7 +113,7 @@ int RunKivanor(int argc, char** argv) {
     // Linux launchers have no show state to pass on: the window opens normally
     // and the window manager does the rest.
     mainWindow->show();
-    if (qEnvironmentVariableIsSet("KIVANOR_QUIT_AFTER_SHOW")) QuitAfterFirstPaint(mainWindow.get());
+    if (afterShow) afterShow(mainWindow.get());
     app.exec();
   } catch (...) {
     ShowCurrentException();

@@ -68,7 +68,12 @@ auto Guarded(Handler handler) {
 // its faults by explicit checks, so no trap may fire).
 void PrepareFloatingPoint();
 
-// Start-up, message loop and end; always returns 0.
-int RunKivanor(int argc, char** argv);
+// Called once the main window has been shown, before the message loop runs.
+using TAfterShow = void (*)(QWidget* mainWindow);
+
+// Start-up, message loop and end; always returns 0. The program passes no
+// `afterShow`; the start-up probe passes one that ends the loop after the
+// first paint.
+int RunKivanor(int argc, char** argv, TAfterShow afterShow = nullptr);
 
 }  // namespace kivanor
