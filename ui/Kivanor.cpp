@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/numeric.h"
-#include "ui/about.h"
 #include "ui/look.h"
 #include "ui/main.h"
 
@@ -33,6 +32,9 @@ TKivanorApplication::TKivanorApplication(int& argc, char** argv) : QApplication(
   setApplicationVersion(QStringLiteral("1.1"));
   setDesktopFileName(QStringLiteral("kivanor"));
   setWindowIcon(ApplicationIcon());
+  // Every text the user sees is Russian, whatever the desktop's language,
+  // Qt's own included.
+  if (QtTexts.load(QStringLiteral(":/qtbase_ru.qm"))) installTranslator(&QtTexts);
 }
 
 bool TKivanorApplication::notify(QObject* receiver, QEvent* event) {
@@ -104,12 +106,11 @@ int RunKivanor(int argc, char** argv, TAfterShow afterShow) {
   TKivanorApplication app(qtArgc, argv);
 
   std::unique_ptr<TFKivanor> mainWindow;
-  std::unique_ptr<TFAbout> about;
   try {
     mainWindow = std::make_unique<TFKivanor>();
     FKivanor = mainWindow.get();
-    about = std::make_unique<TFAbout>(mainWindow.get());
-    FAbout = about.get();
+    // The about window is made by the first about command (TFKivanor::Button2Click),
+    // so that start-up does not wait for a window nobody may open.
     // Linux launchers have no show state to pass on: the window opens normally
     // and the window manager does the rest.
     mainWindow->show();
@@ -118,7 +119,6 @@ int RunKivanor(int argc, char** argv, TAfterShow afterShow) {
   } catch (...) {
     ShowCurrentException();
   }
-  FAbout = nullptr;
   FKivanor = nullptr;
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <exception>
 #include <utility>
 
@@ -24,7 +25,8 @@ TDecimalSeparator SystemDecimalSeparator();
 
 class TKivanorApplication : public QApplication {
  public:
-  // Reads the separator and sets the title and icon.
+  // Reads the separator, sets the title and icon and puts Qt's own texts
+  // into Russian.
   TKivanorApplication(int& argc, char** argv);
 
   // The last line of defence: whatever an event handler lets through is shown
@@ -34,6 +36,9 @@ class TKivanorApplication : public QApplication {
  protected:
   // Re-reads the separator when the system announces new regional settings.
   bool event(QEvent* event) override;
+
+ private:
+  QTranslator QtTexts;
 };
 
 // The message as the error box shows it (WithFullStop).

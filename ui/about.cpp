@@ -100,6 +100,10 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   CentreOnScreen(this);  // later showings keep wherever the user left it
 }
 
+TFAbout::~TFAbout() {
+  if (FAbout == this) FAbout = nullptr;
+}
+
 void TFAbout::Button1Click() { reject(); }
 
 void TFAbout::Label4Click() { QDesktopServices::openUrl(QUrl(QLatin1String(kMakerWebUrl))); }

@@ -125,7 +125,12 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFixedSize(650, 415);
   // Children take the font when they are made, so the captions size to it.
-  setFont(FittingFont(TextRooms()));
+  // It is the application's font too, so that no widget or box ever loads a
+  // second face (a text box lays out its empty document with the
+  // application's font before it takes the window's).
+  const QFont font = FittingFont(TextRooms());
+  QApplication::setFont(font);
+  setFont(font);
 
   GroupBox1 = new TGroupBox(QStringLiteral(" Исходные данные "), this);
   GroupBox1->setGeometry(264, 4, kGroupWidth, 229);
@@ -262,7 +267,10 @@ void TFKivanor::Button1Click() {
 }
 
 void TFKivanor::Button2Click() {
-  if (FAbout) FAbout->exec();
+  // Made once, on first use, and kept hidden between showings; the main
+  // window owns it.
+  if (!FAbout) FAbout = new TFAbout(this);
+  FAbout->exec();
 }
 
 void TFKivanor::ShowReport(const TReport& report) {
