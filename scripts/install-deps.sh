@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time
+  qt6-translations-l10n
   python3-numpy
 )
 

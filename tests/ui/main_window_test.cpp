@@ -159,6 +159,23 @@ class TMainWindowTest : public QObject {
     QVERIFY(!QApplication::windowIcon().isNull());
   }
 
+  // The thin lines of the scheme that run along the pixel grid are solid
+  // black pixels, not grey bands straddling two rows or columns.
+  void schemeLinesAreSolid() {
+    const QImage scheme = Window->Image1->pixmap().toImage();
+    const auto solidBlack = [&](int x, int y) { return scheme.pixel(x, y) == qRgba(0, 0, 0, 255); };
+    for (int x = 30; x < 130; ++x) {
+      QVERIFY2(solidBlack(x, 204), "dimension line");
+      QVERIFY2(qAlpha(scheme.pixel(x, 203)) == 0 && qAlpha(scheme.pixel(x, 205)) == 0, "dimension line");
+      QVERIFY2(solidBlack(x, 163) || x > 80, "slope base line");
+    }
+    for (int y = 120; y < 200; ++y) {
+      QVERIFY2(solidBlack(139, y) && qAlpha(scheme.pixel(138, y)) == 0 && qAlpha(scheme.pixel(140, y)) == 0,
+               "middle support line");
+      QVERIFY2(solidBlack(223, y), "upper support line");
+    }
+  }
+
   void formCreateWritesSeparator_data() {
     QTest::addColumn<uint>("separator");
     QTest::addColumn<QString>("yf");
