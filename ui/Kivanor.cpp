@@ -1,14 +1,13 @@
 #include "ui/Kivanor.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <cfenv>
 #include <memory>
 
 #include "core/numeric.h"
 #include "ui/look.h"
+#include "ui/message_box.h"
 #include "ui/main.h"
 
 namespace kivanor {
@@ -60,12 +59,8 @@ void ShowError(const QString& message) {
   const QPointer<QWidget> focus = QApplication::focusWidget();
 
   // No parent: the box belongs to the application and blocks every window.
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), ErrorText(message),
-                  QMessageBox::NoButton);
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+  TMessageBox box(TMessageBox::StopIcon, ErrorText(message));
+  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 
   if (active) active->activateWindow();

@@ -30,7 +30,8 @@ const char kAboutLines[] =
     "3. Модуль упругости дерева E = 8500 МПа (с учетом kmod = 0.8, E = 6800 МПа).\n"
     "4. Объемный вес древесины - 600 кг/м3.";
 
-constexpr int kMemoMargin = 0;
+// The text keeps a few pixels off the box's frame.
+constexpr int kMemoMargin = 3;
 
 QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEmail); }
 
@@ -69,7 +70,8 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Qt's wide default margin would wrap the longest line and push the last
-  // one out of the box, which has no scroll bars.
+  // one out of the box, which has no scroll bars; the font is chosen so that
+  // every line fits within this narrower one.
   Memo1->document()->setDocumentMargin(kMemoMargin);
 
   Label1 = new QLabel(EmailLine(), this);
@@ -88,8 +90,12 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->installEventFilter(this);
 
-  Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
+  Button1 = new TPushButton(QStringLiteral("Закрыть"), this);
   place(Button1, 472, 256, 75, 25);
+  // Neither the default nor the cancel button: Enter in the text does
+  // nothing; Enter on the focused button clicks it (TPushButton).
+  Button1->setAutoDefault(false);
+  Button1->setDefault(false);
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
 
   for (auto [widget, name] : {std::pair<QWidget*, const char*>{Image1, "Image1"}, {Memo1, "Memo1"},

@@ -7,10 +7,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <optional>
 
@@ -19,6 +19,7 @@
 #include "ui/about.h"
 #include "ui/labeled_edit.h"
 #include "ui/look.h"
+#include "ui/message_box.h"
 
 namespace kivanor {
 
@@ -143,19 +144,20 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   Image1->setGeometry(0, 0, 245, 218);
   Image1->setPixmap(Picture(QStringLiteral(":/scheme.argb"), QSize(245, 218)));
 
-  Button2 = new QPushButton(QString::fromUtf8(kAboutText), this);
+  Button2 = new TPushButton(QString::fromUtf8(kAboutText), this);
   Button2->setGeometry(8, 240, 97, 25);
 
   CBSort = new QComboBox(this);
   CBSort->setGeometry(264, 240, 41, 21);
   CBSort->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
   CBSort->setCurrentIndex(1);
+  CBSort->setAccessibleName(QString::fromUtf8(kGradeText));
 
   Label1 = new QLabel(QString::fromUtf8(kGradeText), this);
   Label1->move(308, 242);
   Label1->adjustSize();
 
-  Button1 = new QPushButton(QString::fromUtf8(kCalculateText), this);
+  Button1 = new TPushButton(QString::fromUtf8(kCalculateText), this);
   Button1->setGeometry(564, 240, 75, 25);
 
   Report = new QTextEdit(this);
@@ -275,6 +277,12 @@ void TFKivanor::Button2Click() {
 
 void TFKivanor::ShowReport(const TReport& report) {
   Report->clear();
+  // Ten lines of 13 pixels fill the box inside its frame all but for a pixel
+  // above and below.
+  QTextFrameFormat margins = Report->document()->rootFrame()->frameFormat();
+  margins.setTopMargin(1);
+  margins.setBottomMargin(1);
+  Report->document()->rootFrame()->setFrameFormat(margins);
   QTextCursor cursor(Report->document());
   for (std::size_t i = 0; i < report.Lines.size(); ++i) {
     const TReportLine& line = report.Lines[i];
@@ -287,14 +295,16 @@ void TFKivanor::ShowReport(const TReport& report) {
     cursor.insertText(QString::fromStdString(line.Text), format);
     cursor.insertBlock(QTextBlockFormat(), format);
   }
+  // The line break after the last line opens an empty line of its own. It
+  // takes no height, so the ten lines fill the box exactly and nothing can
+  // be scrolled out of sight of a box without scroll bars.
+  QTextBlockFormat trailing;
+  trailing.setLineHeight(0, QTextBlockFormat::FixedHeight);
+  cursor.setBlockFormat(trailing);
 }
 
 void TFKivanor::ShowNotice(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::NoButton, this);
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+  TMessageBox box(TMessageBox::NoIcon, text, this);
   box.exec();
 }
 

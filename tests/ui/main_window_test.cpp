@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <memory>
 
 #include "tests/ui/ui_test_support.h"
@@ -319,6 +321,23 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Window->focusWidget(), Window->Button1);
   }
 
+  // The ten lines fit the box, which has no scroll bars: nothing can be
+  // scrolled out of sight, whatever the wheel or the keys do.
+  void reportFitsItsBox() {
+    Calculate();
+    QScrollBar* bar = Window->Report->verticalScrollBar();
+    QCOMPARE(bar->maximum(), 0);
+    QTextCursor last(Window->Report->document()->lastBlock().previous());
+    last.movePosition(QTextCursor::EndOfBlock);
+    QVERIFY(Window->Report->viewport()->rect().contains(Window->Report->cursorRect(last)));
+    Window->Report->setFocus();
+    QTest::keyClick(Window->Report, Qt::Key_End, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(20, 20), Window->Report->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Window->Report->viewport(), &wheel);
+    QCOMPARE(bar->value(), 0);
+  }
+
   void stop_data() {
     QTest::addColumn<bool>("givenLoads");
     QTest::addColumn<QString>("field");
@@ -345,9 +364,9 @@ class TMainWindowTest : public QObject {
     QVERIFY(box.Shown);
     QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
     QCOMPARE(box.Text, message);
-    QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Icon, TMessageBox::NoIcon);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
-    QVERIFY(box.OnlyButtonIsDefault && box.OnlyButtonIsEscape);
+    QVERIFY(box.OkIsDefault);
     QCOMPARE(Window->focusWidget(), FieldNamed(field));
     QCOMPARE(Window->Report->toHtml(), report);
   }
@@ -390,8 +409,8 @@ class TMainWindowTest : public QObject {
     QVERIFY(box.Shown);
     QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
     QCOMPARE(box.Text, message);
-    QVERIFY(box.PlainText);
-    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QVERIFY(box.TextFits);
+    QCOMPARE(box.Icon, TMessageBox::StopIcon);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(Window->Report->toHtml(), report);
     for (int f = 0; f < kInputFieldCount; ++f) QCOMPARE(Window->Field(TInputField(f))->text(), texts[f]);

@@ -1,9 +1,12 @@
 #include "tests/ui/ui_test_support.h"
 
+#include <QTextCursor>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ui/Kivanor.h"
@@ -83,28 +86,31 @@ void WhileModal(const std::function<void()>& action, const std::function<void(QW
 TSeenBox AnswerBox(const std::function<void()>& action, TAnswer answer) {
   TSeenBox seen;
   WhileModal(action, [&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
+    auto* box = dynamic_cast<TMessageBox*>(modal);
     if (!box) {
       modal->close();
       return;
     }
     seen.Shown = true;
     seen.Title = box->windowTitle();
-    seen.Text = box->text();
-    seen.PlainText = box->textFormat() == Qt::PlainText;
-    seen.Icon = box->icon();
-    const QList<QAbstractButton*> buttons = box->buttons();
-    for (QAbstractButton* b : buttons) seen.Buttons << b->text();
-    if (buttons.size() == 1) {
-      seen.OnlyButtonIsDefault = box->defaultButton() == buttons[0];
-      seen.OnlyButtonIsEscape = box->escapeButton() == buttons[0];
-    }
+    seen.Text = box->Text();
+    seen.Icon = box->Icon();
+    for (QPushButton* b : box->findChildren<QPushButton*>()) seen.Buttons << b->text();
+    seen.OkIsDefault = box->OkButton->isDefault();
+    seen.Geometry = box->frameGeometry();
+    // Whole text: its end can be brought into view (at once, or by
+    // scrolling when the text is taller than the box).
+    QPlainTextEdit* text = box->TextBox;
+    QScrollBar* bar = text->verticalScrollBar();
+    seen.Scrolls = bar->maximum() > 0 && bar->isVisible();
+    bar->setValue(bar->maximum());
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    seen.TextFits = text->viewport()->rect().contains(text->cursorRect(end));
     switch (answer) {
-      case TAnswer::Enter: QTest::keyClick(box, Qt::Key_Return); break;
-      case TAnswer::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
-      case TAnswer::ClickOk:
-        if (!buttons.isEmpty()) QTest::mouseClick(buttons[0], Qt::LeftButton);
-        break;
+      case TAnswer::Enter: QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); break;
+      case TAnswer::Escape: QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape); break;
+      case TAnswer::ClickOk: QTest::mouseClick(box->OkButton, Qt::LeftButton); break;
     }
     // A box that ignored the answer would hang the test; close it instead and
     // let the caller's checks fail.

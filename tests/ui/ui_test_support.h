@@ -2,11 +2,12 @@
 // into fields, beep counting and answering modal boxes through the real box.
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <functional>
+
+#include "ui/message_box.h"
 
 class QLineEdit;
 
@@ -33,11 +34,12 @@ struct TSeenBox {
   bool Shown = false;
   QString Title;
   QString Text;
-  bool PlainText = false;  // shown literally, never read as markup
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  TMessageBox::TIcon Icon = TMessageBox::NoIcon;
   QStringList Buttons;
-  bool OnlyButtonIsDefault = false;
-  bool OnlyButtonIsEscape = false;
+  bool OkIsDefault = false;
+  QRect Geometry;  // with its frame
+  bool TextFits = false;
+  bool Scrolls = false;
 };
 
 // How the test answers the box.
