@@ -151,11 +151,11 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   CBSort->setGeometry(264, 240, 41, 21);
   CBSort->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
   CBSort->setCurrentIndex(1);
-  CBSort->setAccessibleName(QString::fromUtf8(kGradeText));
 
   Label1 = new QLabel(QString::fromUtf8(kGradeText), this);
   Label1->move(308, 242);
   Label1->adjustSize();
+  Label1->setBuddy(CBSort);  // a screen reader tells the grade box by it
 
   Button1 = new TPushButton(QString::fromUtf8(kCalculateText), this);
   Button1->setGeometry(564, 240, 75, 25);

@@ -102,6 +102,31 @@ class TAboutWindowTest : public QObject {
     });
   }
 
+  // "Закрыть" is not the default button: Enter in the text leaves the window
+  // open; Enter on the focused button clicks it.
+  void enterClosesOnlyFromTheButton() {
+    ShowAbout([](TFAbout* about) {
+      QCOMPARE(about->focusWidget(), about->Memo1);
+      QTest::keyClick(about->Memo1, Qt::Key_Return);
+      QTest::keyClick(about->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+      QVERIFY(about->isVisible());
+      QVERIFY(!about->Button1->isDefault());
+      QTest::keyClick(about->Memo1, Qt::Key_Tab);
+      QCOMPARE(about->focusWidget(), about->Button1);
+      QTest::keyClick(about->Button1, Qt::Key_Return);
+      QVERIFY(!about->isVisible());
+    });
+  }
+
+  // The text keeps off the box's frame.
+  void textMargin() {
+    ShowAbout([](TFAbout* about) {
+      const QRect first = about->Memo1->cursorRect(QTextCursor(about->Memo1->document()));
+      QVERIFY2(first.left() >= 2 && first.top() >= 2, qPrintable(QString::number(first.left())));
+      about->done(0);
+    });
+  }
+
   void escapeLeavesItOpen() {
     ShowAbout([](TFAbout* about) {
       QTest::keyClick(about->Memo1, Qt::Key_Escape);

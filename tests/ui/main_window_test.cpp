@@ -1,12 +1,14 @@
 // The main window driven with real key and mouse events: the key filter, the
 // mode switch, the calculate command with its report, stops and errors, the
 // decimal separator and the tab order.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -437,6 +439,76 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Window->LEA->text(), QStringLiteral("3,5"));
     const TSeenBox box = AnswerBox([&] { Calculate(); });
     QCOMPARE(box.Text, QStringLiteral("'1.6' is not a valid floating point value."));
+  }
+
+  // Enter and keypad Enter click a focused push button as Space does.
+  void enterClicksFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+  void enterClicksFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window->Button1->setFocus();
+    QTest::keyClick(Window->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    CompareReport(kDefaultReport, QChar(u','));
+
+    bool opened = false;
+    Window->Button2->setFocus();
+    WhileModal([&] { QTest::keyClick(Window->Button2, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
+               [&](QWidget* modal) {
+                 opened = modal == FAbout;
+                 modal->close();
+               });
+    QVERIFY(opened);
+  }
+
+  // The stop notice stands in the middle of the screen wherever the main
+  // window is.
+  void noticeCentredOnScreen() {
+    Window->move(0, 0);
+    Retype(Window->LEA, QString());
+    const TSeenBox box = AnswerBox([&] { Calculate(); });
+    QVERIFY(box.Shown);
+    QVERIFY(box.TextFits);
+    const QPoint centre = Window->screen()->geometry().center();
+    QVERIFY2((box.Geometry.center() - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("box at %1,%2").arg(box.Geometry.x()).arg(box.Geometry.y())));
+  }
+
+  // A field keeps any length of text, and the error box quotes it whole:
+  // a text without a blank wraps anywhere and scrolls when taller than the
+  // screen.
+  void longTextShownWhole() {
+    const QString text = QString(40000, u'7') + u'x';
+    QApplication::clipboard()->setText(text);
+    Window->LEA->selectAll();
+    Window->LEA->paste();
+    QCOMPARE(Window->LEA->text(), text);
+    const TSeenBox box = AnswerBox([&] { Calculate(); });
+    QCOMPARE(box.Text, u'\'' + text + QStringLiteral("' is not a valid floating point value."));
+    QVERIFY(box.Scrolls);
+    QVERIFY(box.TextFits);
+    QVERIFY(Window->screen()->availableGeometry().contains(box.Geometry));
+  }
+
+  // A screen reader names each field by its caption and finds the grade
+  // box's label.
+  void accessibleNames() {
+    for (int f = 0; f < kInputFieldCount; ++f) {
+      TLabeledEdit* edit = Window->Field(TInputField(f));
+      QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(edit);
+      QVERIFY(shown);
+      QCOMPARE(shown->text(QAccessible::Name), edit->EditLabel->text());
+    }
+    bool labelled = false;
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(Window->CBSort)->relations(QAccessible::Label))
+      labelled = labelled || other->text(QAccessible::Name) == Window->Label1->text();
+    QVERIFY(labelled);
   }
 
   void tabOrder_data() {
