@@ -2,15 +2,19 @@
 // mode switch, the calculate command with its report, stops and errors, the
 // decimal separator and the tab order.
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <memory>
@@ -212,6 +216,9 @@ class TMainWindowTest : public QObject {
     QTest::newRow("Enter and Escape") << uint(U',') << "1<Enter><Esc>" << "1" << 2;
     QTest::newRow("Ctrl+V pastes nothing") << uint(U',') << "1<Ctrl+V>" << "1" << 1;
     QTest::newRow("Ctrl+A, Ctrl+X do nothing") << uint(U',') << "12<Ctrl+A><Ctrl+X>" << "12" << 2;
+    QTest::newRow("Ctrl+H is Backspace") << uint(U',') << "123<Ctrl+H>4" << "124" << 0;
+    QTest::newRow("Ctrl+Backspace types a control character") << uint(U',') << "12 34<Ctrl+BS>" << "1234" << 2;
+    QTest::newRow("Alt+digit types nothing") << uint(U',') << "1<Alt+2><Alt+X>3" << "13" << 0;
   }
   void keyFilter() {
     QFETCH(uint, separator);
@@ -509,6 +516,79 @@ class TMainWindowTest : public QObject {
          QAccessible::queryAccessibleInterface(Window->CBSort)->relations(QAccessible::Label))
       labelled = labelled || other->text(QAccessible::Name) == Window->Label1->text();
     QVERIFY(labelled);
+  }
+
+  // The context menus are Qt's own in Russian. The filtered fields name no
+  // Ctrl+letter keys, which only beep there; the given loads keep them.
+  void fieldMenus_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("span A") << "LEA" << true;
+    QTest::newRow("design load") << "LEqr" << false;
+  }
+  void fieldMenus() {
+    QFETCH(QString, field);
+    QFETCH(bool, filtered);
+    TLabeledEdit* edit = FieldNamed(field);
+    edit->setEnabled(true);
+    const QStringList entries = ContextMenu(edit);
+    QVERIFY(entries.size() >= 6);
+    QVERIFY2(entries.join(u'|').contains(QStringLiteral("Вставить")), qPrintable(entries.join(u'|')));
+    for (const QString& entry : entries) {
+      QVERIFY2(!QString(entry).remove(QStringLiteral(" (off)")).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) ||
+                   entry.contains(u'\t'),
+               qPrintable(entry));
+      QCOMPARE(entry.contains(u'\t'), !filtered && entry.contains(QStringLiteral("Ctrl")));
+    }
+  }
+
+  // "Копировать отчет" (Ctrl+Shift+C, typed through the window as a user
+  // would): unavailable before the first report; afterwards the report on
+  // screen, as plain text and as rich text with its colours and weights,
+  // whatever the fields hold since and through a stop.
+  void copyReport() {
+    QAction* copy = Window->ReportActions().front();
+    QCOMPARE(copy->text(), QStringLiteral("Копировать отчет"));
+    QCOMPARE(ContextMenu(Window->Report).filter(QStringLiteral("Копировать отчет")),
+             QStringList{QStringLiteral("Копировать отчет (off)")});
+    QVERIFY(!Window->ShownRun());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    Window->CB1->setFocus();
+    QTest::keyClick(Window->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    Calculate();
+    QCOMPARE(ContextMenu(Window->Report->viewport()).filter(QStringLiteral("Копировать отчет")),
+             QStringList{QStringLiteral("Копировать отчет")});
+    Retype(Window->LEStrH, QStringLiteral("200"));
+    Retype(Window->LEA, QString());
+    AnswerBox([&] { Calculate(); });  // a stop leaves the report and its run
+    QCOMPARE(Window->ShownRun()->Texts[StrH], std::string("150"));
+    QCOMPARE(Window->ShownRun()->Separator, U',');
+
+    // The offscreen platform leaves no window active after a modal box.
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Window->LEB->setFocus();
+    QTest::keyClick(Window->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QString expected;
+    for (const TExpectedLine& line : kDefaultReport) expected += QString::fromUtf8(line.Text).replace(u'#', u',') + u'\n';
+    QCOMPARE(data->text(), expected);
+    QTextDocument rich;
+    rich.setHtml(data->html());
+    QTextBlock block = rich.begin();
+    for (const TExpectedLine& line : kDefaultReport) {
+      QVERIFY(block.isValid());
+      QCOMPARE(block.text(), QString::fromUtf8(line.Text).replace(u'#', u','));
+      if (!block.text().isEmpty()) {
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        if (line.Colour != 'w')
+          QCOMPARE(format.foreground().color(), line.Colour == 'r' ? QColor(255, 0, 0) : QColor(0, 128, 0));
+        QCOMPARE(format.fontWeight() == QFont::Bold, line.Bold);
+      }
+      block = block.next();
+    }
   }
 
   void tabOrder_data() {

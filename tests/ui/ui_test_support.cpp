@@ -1,7 +1,9 @@
 #include "tests/ui/ui_test_support.h"
 
 #include <QTextCursor>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +38,8 @@ void ResetBeeps() { BeepCount = 0; }
 int Beeps() { return BeepCount; }
 
 void TypeKeys(QWidget* edit, const QString& keys) {
-  static const QRegularExpression token(QStringLiteral("^<(BS|Del|Home|End|Left|Enter|Esc|Space|Ctrl\\+([A-Z]))>"));
+  static const QRegularExpression token(
+      QStringLiteral("^<(BS|Del|Home|End|Left|Enter|Esc|Space|Ctrl\\+BS|Ctrl\\+([A-Z])|Alt\\+([0-9A-Z]))>"));
   int i = 0;
   while (i < keys.size()) {
     const QRegularExpressionMatch m = token.match(QStringView(keys).mid(i));
@@ -56,6 +59,9 @@ void TypeKeys(QWidget* edit, const QString& keys) {
     else if (name == "Enter") Key(edit, Qt::Key_Return, QStringLiteral("\r"));
     else if (name == "Esc") Key(edit, Qt::Key_Escape, QStringLiteral("\x1b"));
     else if (name == "Space") Key(edit, Qt::Key_Space, QStringLiteral(" "));
+    else if (name == "Ctrl+BS") Key(edit, Qt::Key_Backspace, QStringLiteral("\b"), Qt::ControlModifier);
+    else if (!m.captured(3).isEmpty())
+      Key(edit, Qt::Key(m.captured(3)[0].unicode()), m.captured(3).toLower(), Qt::AltModifier);
     else Key(edit, Qt::Key(m.captured(2)[0].unicode()), m.captured(2).toLower(), Qt::ControlModifier);
     i += m.capturedLength();
   }
@@ -120,6 +126,31 @@ TSeenBox AnswerBox(const std::function<void()>& action, TAnswer answer) {
     }
   });
   return seen;
+}
+
+QStringList ContextMenu(QWidget* widget) {
+  QStringList entries;
+  bool read = false;
+  const auto readMenu = [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (read || !menu) return;
+    read = true;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator())
+        entries << action->text().remove(u'&') + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    menu->close();
+  };
+  // A menu run with a loop of its own is read from inside it; one merely
+  // popped up, once the event has been handled.
+  QTimer inside;
+  inside.setSingleShot(true);
+  QObject::connect(&inside, &QTimer::timeout, readMenu);
+  inside.start(0);
+  const QPoint at(5, 5);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &event);
+  readMenu();
+  return entries;
 }
 
 }  // namespace kivanor::test

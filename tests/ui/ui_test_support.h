@@ -24,8 +24,14 @@ int Beeps();
 
 // Types `keys` into `edit` as key events. Plain characters are typed as they
 // are; <BS>, <Del>, <Home>, <End>, <Left>, <Enter>, <Esc>, <Space> and
-// <Ctrl+X> (any letter) stand for those keys.
+// <Ctrl+X> (any letter), <Ctrl+BS> and <Alt+1> (any digit or letter) stand
+// for those keys.
 void TypeKeys(QWidget* edit, const QString& keys);
+// The entries of the context menu that a right click on `widget` opens, each
+// as its text without mnemonic marks, " (off)" added where it is disabled;
+// the menu is then closed.
+QStringList ContextMenu(QWidget* widget);
+
 // Empties the field with the keyboard and types `text`.
 void Retype(QLineEdit* edit, const QString& text);
 
