@@ -26,6 +26,11 @@ TDecimalSeparator SystemDecimalSeparator() {
 }
 
 TKivanorApplication::TKivanorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The main window's layout stays in pixels whatever the screen's text size:
+  // the style's own measures (the check box's square, the drop-down arrow)
+  // must not grow with it either. The about window scales itself by the
+  // screen's setting.
+  setAttribute(Qt::AA_Use96Dpi);
   SetDecimalSeparator(SystemDecimalSeparator());
   setApplicationName(QStringLiteral("Kivanor"));
   setApplicationVersion(QStringLiteral("1.1"));
@@ -91,11 +96,15 @@ void PrepareFloatingPoint() {
   std::fesetenv(FE_DFL_ENV);
 }
 
-int RunKivanor(int argc, char** argv, TAfterShow afterShow) {
+void PrepareStartUp() {
   PrepareFloatingPoint();
   // The layout is in pixels and must not be scaled by Qt; the about window
   // scales itself.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+int RunKivanor(int argc, char** argv, TAfterShow afterShow) {
+  PrepareStartUp();
   // The command line is ignored: Qt sees only the program name.
   int qtArgc = argc > 0 ? 1 : 0;
   TKivanorApplication app(qtArgc, argv);

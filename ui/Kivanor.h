@@ -73,6 +73,11 @@ auto Guarded(Handler handler) {
 // its faults by explicit checks, so no trap may fire).
 void PrepareFloatingPoint();
 
+// What comes before the application object: the numeric environment, and
+// Qt's own scaling off (the main window's layout is in pixels; the about
+// window scales itself).
+void PrepareStartUp();
+
 // Called once the main window has been shown, before the message loop runs.
 using TAfterShow = void (*)(QWidget* mainWindow);
 

@@ -1,11 +1,13 @@
 #include "ui/about.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -39,7 +41,10 @@ QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEm
 
 TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)) {
   // Laid out for 96 dpi and scaled to the screen's text size when created.
-  const qreal scale = logicalDpiY() / 96.0;
+  // The screen's text-size setting; the application itself works at 96 dpi
+  // (TKivanorApplication).
+  const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const qreal scale = shownOn ? shownOn->logicalDotsPerInchY() / 96.0 : 1.0;
   auto s = [scale](int v) { return qRound(v * scale); };
   auto place = [&](QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(s(left), s(top), s(width), s(height));

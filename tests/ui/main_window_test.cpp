@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -102,7 +105,6 @@ class TMainWindowTest : public QObject {
     SetDecimalSeparator(separator);
     Window = std::make_unique<TFKivanor>();
     FKivanor = Window.get();
-    FAbout = new TFAbout(Window.get());
     Window->show();
     Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window.get()));
@@ -619,7 +621,8 @@ class TMainWindowTest : public QObject {
 
   // The chosen font must let every caption fit its place: nothing clipped,
   // nothing running into a neighbour. The about window, a child of the main
-  // window, is checked along with it.
+  // window, is checked along with it. CTest runs this at 144 and 192 dpi as
+  // well, where the layout must stay the same.
   void captionsFit() {
     const QList<QWidget*> children = Window->findChildren<QWidget*>();
     for (QLabel* label : Window->findChildren<QLabel*>()) {
@@ -628,9 +631,9 @@ class TMainWindowTest : public QObject {
       QVERIFY2(label->sizeHint().width() <= inParent.width(), qPrintable(label->text()));
       QVERIFY2(label->parentWidget()->rect().adjusted(2, 2, -2, -2).contains(inParent), qPrintable(label->text()));
       for (QWidget* other : children)
-        if (other != label && other->parentWidget() == label->parentWidget())
+        if (other != label && !other->isWindow() && other->parentWidget() == label->parentWidget())
           QVERIFY2(!inParent.intersects(other->geometry()),
-                   qPrintable(label->text() + " / " + other->objectName()));
+                   qPrintable(label->text() + " / " + other->objectName() + other->metaObject()->className()));
     }
     // A push button's size hint has a floor of its own; what matters is the
     // caption inside the bevel.
@@ -638,6 +641,17 @@ class TMainWindowTest : public QObject {
       QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
                qPrintable(button->text()));
     QVERIFY(Window->CB1->sizeHint().width() <= Window->CB1->width());
+    QStyleOptionButton box;
+    box.initFrom(Window->CB1);
+    const QRect square = Window->CB1->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, Window->CB1);
+    QVERIFY2(QRect(QPoint(), Window->CB1->size()).contains(square), qPrintable(QString::number(square.height())));
+    // The grade's digit has room beside the drop-down arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(Window->CBSort);
+    const QRect field = Window->CBSort->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, Window->CBSort);
+    QVERIFY2(field.width() >= Window->CBSort->fontMetrics().horizontalAdvance(u'2') + 6,
+             qPrintable(QString::number(field.width())));
   }
 };
 

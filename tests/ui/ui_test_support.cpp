@@ -27,6 +27,7 @@ void Key(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifier
 int RunUiTest(int argc, char** argv, QObject* test) {
   qputenv("LC_ALL", "ru_RU.UTF-8");
   qputenv("LANG", "ru_RU.UTF-8");
+  PrepareStartUp();
   TKivanorApplication app(argc, argv);
   return QTest::qExec(test, argc, argv);
 }
