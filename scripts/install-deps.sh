@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev rapidjson-dev libcli11-dev
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
+  xvfb xauth xdotool x11-utils xclip openbox imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time
   qt6-translations-l10n
   python3-numpy
