@@ -108,8 +108,9 @@ keys Escape
 click 601 252
 keys shift+Tab shift+Tab KP_Enter
 about=$(wait_other)
-row "Shift+Tab twice to \"О программе\", keypad Enter" "window \"$(xdotool getwindowname "${about:-0}" 2>/dev/null)\"" \
-  "$(verdict test -n "$about")"
+row "Shift+Tab twice to \"О программе\", keypad Enter" \
+  "window \"$(xdotool getwindowname "${about:-0}" 2>/dev/null)\", off centre by $(offcentre "${about:-$main}") px" \
+  "$(verdict centred "${about:-0}")"
 keys Return
 sleep 0.3
 row "Enter at once in the about window" "about window still open: $(box_open && echo yes || echo no)" \
@@ -154,8 +155,9 @@ box=$(wait_other)
 geometry "${box:-0}"
 import -window "${box:-root}" "$out/error-long.png"
 inside=$((X - L >= 0 && Y - T >= 0 && X + W + R <= 1280 && Y + H + B <= 1024))
-row "40,000 digits pasted into span A, \"Расчет\"" "error box ${W}x${H} at $X,$Y, inside the screen: $inside" \
-  "$(verdict test "$inside" == 1)"
+row "40,000 digits pasted into span A, \"Расчет\"" \
+  "error box ${W}x${H}, inside the screen: $inside, off centre by $(offcentre "${box:-$main}") px" \
+  "$(verdict eval "[[ $inside == 1 ]] && centred ${box:-0}")"
 copy_box_text "${box:-0}"
 length=$(xclip -o -selection clipboard | wc -m)
 message="' is not a valid floating point value."
