@@ -43,7 +43,9 @@ QSize TextExtent(const QString& text, const QFont& font, int maxWidth) {
 }  // namespace
 
 TMessageBox::TMessageBox(TIcon icon, const QString& text, QWidget* parent)
-    : QDialog(parent, FixedWindowFlags(Qt::Dialog)), ShownIcon(icon) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ShownIcon(icon) {
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setModal(true);
   const QScreen* screen = QGuiApplication::primaryScreen();
