@@ -10,9 +10,9 @@ packages=(
   rapidjson-dev libcli11-dev
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
+  xvfb xauth xdotool x11-utils xclip openbox imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time bc bsdutils
-  poppler-utils
+  poppler-utils qt6-translations-l10n
   python3 python3-numpy
   help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of the desktop program beside a bare Qt
-# Widgets window, both on the same virtual X display. Each program quits on
-# its first paint when KIVANOR_QUIT_AFTER_SHOW=1 (a measurement switch only).
+# Widgets window, both on the same virtual X display. The desktop program is
+# measured through kivanor_startup_probe, which links the same window library
+# and runs the same start-up but quits on its first paint; the bare window
+# quits on its first paint too.
 # Runs at raised priority so that other work on the machine disturbs it less.
 # Usage: scripts/ui-startup-bench.sh [build-dir]   (needs hyperfine, xvfb, /usr/bin/time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-${KIVANOR_BUILD_DIR:-build}}
-cmake --build "$build_dir" --target kivanor kivanor_bare_window >/dev/null
-kivanor=$(realpath "$build_dir/ui/kivanor")
+cmake --build "$build_dir" --target kivanor_startup_probe kivanor_bare_window >/dev/null
+kivanor=$(realpath "$build_dir/ui/kivanor_startup_probe")
 bare=$(realpath "$build_dir/ui/kivanor_bare_window")
 
 inner=$(mktemp)
@@ -16,7 +18,6 @@ trap 'rm -f "$inner"' EXIT
 cat >"$inner" <<'INNER'
 set -euo pipefail
 kivanor=$1 bare=$2
-export KIVANOR_QUIT_AFTER_SHOW=1
 # Short rounds in alternating order, so that a change in the machine's load
 # falls on both programs alike; the figures are over all rounds.
 dir=$(mktemp -d)

@@ -1,17 +1,14 @@
 #include "ui/Kivanor.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <cfenv>
 #include <memory>
 
 #include "core/numeric.h"
-#include "ui/about.h"
 #include "ui/look.h"
+#include "ui/message_box.h"
 #include "ui/main.h"
-#include "ui/show_timing.h"
 
 namespace kivanor {
 
@@ -29,11 +26,19 @@ TDecimalSeparator SystemDecimalSeparator() {
 }
 
 TKivanorApplication::TKivanorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The main window's layout stays in pixels whatever the screen's text size:
+  // the style's own measures (the check box's square, the drop-down arrow)
+  // must not grow with it either. The about window scales itself by the
+  // screen's setting.
+  setAttribute(Qt::AA_Use96Dpi);
   SetDecimalSeparator(SystemDecimalSeparator());
   setApplicationName(QStringLiteral("Kivanor"));
   setApplicationVersion(QStringLiteral("1.1"));
   setDesktopFileName(QStringLiteral("kivanor"));
   setWindowIcon(ApplicationIcon());
+  // Every text the user sees is Russian, whatever the desktop's language,
+  // Qt's own included.
+  if (QtTexts.load(QStringLiteral(":/qtbase_ru.qm"))) installTranslator(&QtTexts);
 }
 
 bool TKivanorApplication::notify(QObject* receiver, QEvent* event) {
@@ -59,12 +64,8 @@ void ShowError(const QString& message) {
   const QPointer<QWidget> focus = QApplication::focusWidget();
 
   // No parent: the box belongs to the application and blocks every window.
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), ErrorText(message),
-                  QMessageBox::NoButton);
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+  TMessageBox box(TMessageBox::StopIcon, ErrorText(message));
+  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 
   if (active) active->activateWindow();
@@ -95,31 +96,33 @@ void PrepareFloatingPoint() {
   std::fesetenv(FE_DFL_ENV);
 }
 
-int RunKivanor(int argc, char** argv) {
+void PrepareStartUp() {
   PrepareFloatingPoint();
   // The layout is in pixels and must not be scaled by Qt; the about window
   // scales itself.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+int RunKivanor(int argc, char** argv, TAfterShow afterShow) {
+  PrepareStartUp();
   // The command line is ignored: Qt sees only the program name.
   int qtArgc = argc > 0 ? 1 : 0;
   TKivanorApplication app(qtArgc, argv);
 
   std::unique_ptr<TFKivanor> mainWindow;
-  std::unique_ptr<TFAbout> about;
   try {
     mainWindow = std::make_unique<TFKivanor>();
     FKivanor = mainWindow.get();
-    about = std::make_unique<TFAbout>(mainWindow.get());
-    FAbout = about.get();
+    // The about window is made by the first about command (TFKivanor::Button2Click),
+    // so that start-up does not wait for a window nobody may open.
     // Linux launchers have no show state to pass on: the window opens normally
     // and the window manager does the rest.
     mainWindow->show();
-    if (qEnvironmentVariableIsSet("KIVANOR_QUIT_AFTER_SHOW")) QuitAfterFirstPaint(mainWindow.get());
+    if (afterShow) afterShow(mainWindow.get());
     app.exec();
   } catch (...) {
     ShowCurrentException();
   }
-  FAbout = nullptr;
   FKivanor = nullptr;
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <exception>
 #include <utility>
 
@@ -24,7 +25,8 @@ TDecimalSeparator SystemDecimalSeparator();
 
 class TKivanorApplication : public QApplication {
  public:
-  // Reads the separator and sets the title and icon.
+  // Reads the separator, sets the title and icon and puts Qt's own texts
+  // into Russian.
   TKivanorApplication(int& argc, char** argv);
 
   // The last line of defence: whatever an event handler lets through is shown
@@ -34,6 +36,9 @@ class TKivanorApplication : public QApplication {
  protected:
   // Re-reads the separator when the system announces new regional settings.
   bool event(QEvent* event) override;
+
+ private:
+  QTranslator QtTexts;
 };
 
 // The message as the error box shows it (WithFullStop).
@@ -68,7 +73,17 @@ auto Guarded(Handler handler) {
 // its faults by explicit checks, so no trap may fire).
 void PrepareFloatingPoint();
 
-// Start-up, message loop and end; always returns 0.
-int RunKivanor(int argc, char** argv);
+// What comes before the application object: the numeric environment, and
+// Qt's own scaling off (the main window's layout is in pixels; the about
+// window scales itself).
+void PrepareStartUp();
+
+// Called once the main window has been shown, before the message loop runs.
+using TAfterShow = void (*)(QWidget* mainWindow);
+
+// Start-up, message loop and end; always returns 0. The program passes no
+// `afterShow`; the start-up probe passes one that ends the loop after the
+// first paint.
+int RunKivanor(int argc, char** argv, TAfterShow afterShow = nullptr);
 
 }  // namespace kivanor

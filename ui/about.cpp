@@ -1,11 +1,13 @@
 #include "ui/about.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -30,7 +32,8 @@ const char kAboutLines[] =
     "3. Модуль упругости дерева E = 8500 МПа (с учетом kmod = 0.8, E = 6800 МПа).\n"
     "4. Объемный вес древесины - 600 кг/м3.";
 
-constexpr int kMemoMargin = 0;
+// The text keeps a few pixels off the box's frame.
+constexpr int kMemoMargin = 3;
 
 QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEmail); }
 
@@ -38,7 +41,10 @@ QString EmailLine() { return QStringLiteral("E-mail: ") + QLatin1String(kMakerEm
 
 TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)) {
   // Laid out for 96 dpi and scaled to the screen's text size when created.
-  const qreal scale = logicalDpiY() / 96.0;
+  // The screen's text-size setting; the application itself works at 96 dpi
+  // (TKivanorApplication).
+  const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const qreal scale = shownOn ? shownOn->logicalDotsPerInchY() / 96.0 : 1.0;
   auto s = [scale](int v) { return qRound(v * scale); };
   auto place = [&](QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(s(left), s(top), s(width), s(height));
@@ -69,7 +75,8 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Qt's wide default margin would wrap the longest line and push the last
-  // one out of the box, which has no scroll bars.
+  // one out of the box, which has no scroll bars; the font is chosen so that
+  // every line fits within this narrower one.
   Memo1->document()->setDocumentMargin(kMemoMargin);
 
   Label1 = new QLabel(EmailLine(), this);
@@ -88,8 +95,12 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->installEventFilter(this);
 
-  Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
+  Button1 = new TPushButton(QStringLiteral("Закрыть"), this);
   place(Button1, 472, 256, 75, 25);
+  // Neither the default nor the cancel button: Enter in the text does
+  // nothing; Enter on the focused button clicks it (TPushButton).
+  Button1->setAutoDefault(false);
+  Button1->setDefault(false);
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
 
   for (auto [widget, name] : {std::pair<QWidget*, const char*>{Image1, "Image1"}, {Memo1, "Memo1"},
@@ -98,6 +109,10 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   setTabOrder(Memo1, Button1);
   Memo1->setFocus();
   CentreOnScreen(this);  // later showings keep wherever the user left it
+}
+
+TFAbout::~TFAbout() {
+  if (FAbout == this) FAbout = nullptr;
 }
 
 void TFAbout::Button1Click() { reject(); }

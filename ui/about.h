@@ -13,6 +13,7 @@ namespace kivanor {
 class TFAbout : public QDialog {
  public:
   explicit TFAbout(QWidget* parent = nullptr);
+  ~TFAbout() override;
 
   QLabel* Image1;
   QPlainTextEdit* Memo1;
@@ -30,7 +31,8 @@ class TFAbout : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The program's about window, while it exists.
+// The program's about window, from the first about command for as long as it
+// exists.
 extern TFAbout* FAbout;
 
 }  // namespace kivanor

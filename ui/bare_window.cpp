@@ -1,5 +1,6 @@
-// The smallest Qt Widgets program with a window of the main window's size:
-// the yardstick for Kivanor's start-up time and memory.
+// The smallest Qt Widgets program with a window of the main window's size,
+// ended after its first paint: the yardstick for the start-up probe's time
+// and memory.
 #include <QApplication>
 #include <QWidget>
 
@@ -11,6 +12,6 @@ int main(int argc, char** argv) {
   window.setWindowTitle(QStringLiteral("Bare window"));
   window.setFixedSize(650, 415);
   window.show();
-  if (qEnvironmentVariableIsSet("KIVANOR_QUIT_AFTER_SHOW")) kivanor::QuitAfterFirstPaint(&window);
+  kivanor::QuitAfterFirstPaint(&window);
   return app.exec();
 }

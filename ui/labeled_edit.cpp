@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <limits>
 
 namespace kivanor {
 
@@ -16,6 +17,10 @@ TLabeledEdit::TLabeledEdit(QWidget* parent, int left, int top, const QString& ca
                            const QString& text)
     : QLineEdit(text, parent), EditLabel(new QLabel(caption, parent)) {
   setGeometry(left, top, kEditWidth, kEditHeight);
+  // Text of any length: Qt's default stops at 32,767 characters.
+  setMaxLength(std::numeric_limits<int>::max());
+  // A screen reader names the box by its caption.
+  setAccessibleName(caption);
   EditLabel->setTextFormat(Qt::PlainText);
   PlaceLabel();
 }

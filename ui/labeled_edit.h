@@ -11,7 +11,8 @@ namespace kivanor {
 // The box keeps its own geometry; the caption is a sibling label 3 pixels to
 // the right of it (its left edge at the box's left + 44 for the 41-pixel box),
 // 4 pixels lower, as wide as its text. The caption is greyed whenever the box
-// is disabled.
+// is disabled. The box takes text of any length and is named by its caption
+// for screen readers.
 class TLabeledEdit : public QLineEdit {
  public:
   TLabeledEdit(QWidget* parent, int left, int top, const QString& caption, const QString& text);

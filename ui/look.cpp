@@ -2,12 +2,15 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResource>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace kivanor {
@@ -76,12 +79,73 @@ QPixmap Picture(const QString& resource, QSize size, QSize shown) {
 
 QIcon ApplicationIcon() { return QIcon(Picture(QStringLiteral(":/kivanor.argb"), QSize(32, 32))); }
 
-void CentreOnScreen(QWidget* window) {
+namespace {
+
+QMargins KnownFrame(const QWidget* window) {
+  if (window->isVisible() && window->windowHandle()) return window->windowHandle()->frameMargins();
+  return {};
+}
+
+// The frame of `window` as far as it is known: its own, else that of another
+// visible top-level window of the program (the same window manager draws
+// both alike).
+QMargins FrameOf(const QWidget* window) {
+  QMargins frame = KnownFrame(window);
+  if (!frame.isNull()) return frame;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window) continue;
+    frame = KnownFrame(other);
+    if (!frame.isNull()) return frame;
+  }
+  return {};
+}
+
+void MoveToCentre(QWidget* window, const QMargins& frame) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  window->move(area.x() + (area.width() - window->width()) / 2,
-               area.y() + (area.height() - window->height()) / 2);
+  const QSize outer = window->size().grownBy(frame);
+  // move() places the frame's top left corner.
+  window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+// Centres a window again once, at its first paint, when the window manager
+// has given it a frame that was not known when it was placed.
+class TCentreWhenFramed : public QObject {
+ public:
+  TCentreWhenFramed(QWidget* window, const QMargins& assumed) : QObject(window), Assumed(assumed) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    const QMargins frame = KnownFrame(window);
+    watched->removeEventFilter(this);
+    deleteLater();
+    if (frame != Assumed && !window->testAttribute(Qt::WA_WState_Hidden)) MoveToCentre(window, frame);
+    return false;
+  }
+
+ private:
+  QMargins Assumed;
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+  const QMargins frame = FrameOf(window);
+  MoveToCentre(window, frame);
+  if (!window->isVisible()) window->installEventFilter(new TCentreWhenFramed(window, frame));
+}
+
+void TPushButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) click();
+    event->accept();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
 }
 
 Qt::WindowFlags FixedWindowFlags(Qt::WindowType type) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QString>
 #include <vector>
 
@@ -36,13 +37,26 @@ QPixmap Picture(const QString& resource, QSize size, QSize shown);
 // from there.
 QIcon ApplicationIcon();
 
-// Moves a top-level window, not yet shown, so that its client area is centred
-// on the screen it will appear on.
+// Moves a top-level window so that the window with its frame is centred on
+// the screen it will appear on. The frame is the window's own once the window
+// manager has put one around it, else that of another visible window of the
+// program, else none; a window shown before its frame was known is centred
+// again, once, when it is first painted.
 void CentreOnScreen(QWidget* window);
 
 // Title-bar buttons of both windows: system menu, minimise and close; the
 // fixed size keeps the window manager from offering maximise.
 Qt::WindowFlags FixedWindowFlags(Qt::WindowType type = Qt::Window);
+
+// A push button that Enter and keypad Enter click while it has the focus, as
+// Space does, whether or not it is a default button.
+class TPushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
 
 // A group box drawn the classic way: an etched frame whose top edge runs
 // through the middle of the caption, the caption 8 pixels in from the left.

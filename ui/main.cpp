@@ -1,24 +1,32 @@
 #include "ui/main.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QTextEdit>
-#include <optional>
+#include <memory>
+#include <utility>
 
 #include "core/run.h"
 #include "ui/Kivanor.h"
 #include "ui/about.h"
 #include "ui/labeled_edit.h"
 #include "ui/look.h"
+#include "ui/message_box.h"
 
 namespace kivanor {
 
@@ -63,6 +71,21 @@ const TFieldPlace kFieldPlaces[] = {
     {&TFKivanor::LEObrStep, ObrStep, 200, 200, "Шаг обрешетки, мм ", true},
 };
 
+// The commands on the shown report: the report box's context menu and the
+// window's shortcuts are built from this table, in its order, each enabled
+// from the first report on. A command joins the menu by a row here once it
+// works ("Ход расчета…", "Сохранить расчет…" Ctrl+S, "Печать…" Ctrl+P,
+// "Подбор сечения…" are to come).
+struct TReportCommand {
+  const char* Text;
+  const char* Shortcut;  // portable key sequence text; empty: none
+  void (TFKivanor::*Run)();
+};
+
+const TReportCommand kReportCommands[] = {
+    {"Копировать отчет", "Ctrl+Shift+C", &TFKivanor::CopyReport},
+};
+
 constexpr int kGroupWidth = 377;
 constexpr int kRightColumn = 200;
 constexpr int kCaptionOffset = 44;  // box width 41 + 3
@@ -88,32 +111,42 @@ std::vector<TTextRoom> TextRooms() {
   return rooms;
 }
 
-QColor ColourOf(TReportColour colour, const QWidget* box) {
+QColor ColourOf(TReportColour colour, const QColor& windowText) {
   switch (colour) {
     case clRed: return QColor(255, 0, 0);
     case clGreen: return QColor(0, 128, 0);
     case clWindowText: break;
   }
-  return box->palette().color(QPalette::Text);
+  return windowText;
 }
 
-// The character a key press types, as the key filter sees it; nothing for
-// keys that type none. Ctrl+letter types its control character, whether or
-// not the platform already put it into the event.
-std::optional<QString> TypedCharacters(const QKeyEvent* key) {
+// The characters a key press types, as the key filter sees them, in the way
+// the platform's edit boxes get them: nothing for keys that type none (left
+// to the field), Ctrl+letter its control character (Ctrl+H is Backspace),
+// Ctrl+Backspace the delete character, and an Alt combination no character
+// at all (it is a command key, not typing).
+struct TTyped {
+  enum { NoCharacter, Nothing, Characters } Kind;
+  QString Text;
+};
+
+TTyped TypedCharacters(const QKeyEvent* key) {
   switch (key->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete:
-      return std::nullopt;
+      return {TTyped::NoCharacter, {}};
     default: break;
   }
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  const bool control = modifiers & Qt::ControlModifier;
+  if (key->key() == Qt::Key_Backspace && control) return {TTyped::Characters, QString(QChar(0x7F))};
   QString text = key->text();
-  if (text.isEmpty()) return std::nullopt;
-  if ((key->modifiers() & Qt::ControlModifier) && text.size() == 1 && text[0].isLetter() &&
-      text[0].unicode() < 0x80)
+  if (text.isEmpty()) return {TTyped::NoCharacter, {}};
+  if ((modifiers & Qt::AltModifier) && !control) return {TTyped::Nothing, {}};
+  if (control && text.size() == 1 && text[0].isLetter() && text[0].unicode() < 0x80)
     text = QChar(text[0].toLower().unicode() & 0x1F);
-  return text;
+  return {TTyped::Characters, text};
 }
 
 }  // namespace
@@ -124,7 +157,12 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFixedSize(650, 415);
   // Children take the font when they are made, so the captions size to it.
-  setFont(FittingFont(TextRooms()));
+  // It is the application's font too, so that no widget or box ever loads a
+  // second face (a text box lays out its empty document with the
+  // application's font before it takes the window's).
+  const QFont font = FittingFont(TextRooms());
+  QApplication::setFont(font);
+  setFont(font);
 
   GroupBox1 = new TGroupBox(QStringLiteral(" Исходные данные "), this);
   GroupBox1->setGeometry(264, 4, kGroupWidth, 229);
@@ -137,7 +175,7 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   Image1->setGeometry(0, 0, 245, 218);
   Image1->setPixmap(Picture(QStringLiteral(":/scheme.argb"), QSize(245, 218)));
 
-  Button2 = new QPushButton(QString::fromUtf8(kAboutText), this);
+  Button2 = new TPushButton(QString::fromUtf8(kAboutText), this);
   Button2->setGeometry(8, 240, 97, 25);
 
   CBSort = new QComboBox(this);
@@ -148,8 +186,9 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   Label1 = new QLabel(QString::fromUtf8(kGradeText), this);
   Label1->move(308, 242);
   Label1->adjustSize();
+  Label1->setBuddy(CBSort);  // a screen reader tells the grade box by it
 
-  Button1 = new QPushButton(QString::fromUtf8(kCalculateText), this);
+  Button1 = new TPushButton(QString::fromUtf8(kCalculateText), this);
   Button1->setGeometry(564, 240, 75, 25);
 
   Report = new QTextEdit(this);
@@ -194,6 +233,19 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
   connect(CB1, &QCheckBox::clicked, this, Guarded([this] { CB1Click(); }));
 
+  for (const TReportCommand& command : kReportCommands) {
+    auto* action = new QAction(QString::fromUtf8(command.Text), this);
+    if (*command.Shortcut) action->setShortcut(QKeySequence(QLatin1String(command.Shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(false);
+    addAction(action);
+    connect(action, &QAction::triggered, this, Guarded([this, run = command.Run] { (this->*run)(); }));
+    ReportCommands.push_back(action);
+  }
+  Report->setContextMenuPolicy(Qt::DefaultContextMenu);
+  Report->installEventFilter(this);
+  Report->viewport()->installEventFilter(this);  // where the mouse's menu request goes
+
   CentreOnScreen(this);
   FormCreate();
 }
@@ -204,29 +256,67 @@ void TFKivanor::FormCreate() {
 }
 
 bool TFKivanor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ContextMenu) {
+    if (watched != Report && watched != Report->viewport())
+      return FilteredFieldMenu(watched, static_cast<QContextMenuEvent*>(event));
+    ReportMenu(static_cast<QContextMenuEvent*>(event));
+    return true;
+  }
+  if (watched == Report || watched == Report->viewport()) return QWidget::eventFilter(watched, event);
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* edit = qobject_cast<QLineEdit*>(watched);
-  const std::optional<QString> typed = TypedCharacters(static_cast<QKeyEvent*>(event));
-  if (!edit || !typed) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const TTyped typed = TypedCharacters(key);
+  if (!edit || typed.Kind == TTyped::NoCharacter) return false;
+  if (typed.Kind == TTyped::Nothing) return true;
 
   bool handled = false;
   Guarded([&] {
     // Input methods may deliver several characters at once; each goes through
-    // the filter and only what survives is typed.
+    // the filter and what survives is typed, a Backspace as a Backspace.
     QString kept;
-    bool changed = false;
-    for (const char32_t original : typed->toUcs4()) {
-      char32_t key = original;
-      LEYfKeyPress(key);
-      if (key != 0) kept.append(QString::fromUcs4(&key, 1));
-      changed = changed || key != original;
+    QString after;
+    for (const char32_t original : typed.Text.toUcs4()) {
+      char32_t character = original;
+      LEYfKeyPress(character);
+      if (character != 0) kept.append(QString::fromUcs4(&character, 1));
     }
-    if (changed) {
-      if (!kept.isEmpty()) edit->insert(kept);
-      handled = true;
+    // What the box would do with the key itself, it is left to do.
+    if (kept == key->text() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return;
+    handled = true;
+    for (const QChar c : kept) {
+      if (c == u'\b') {
+        if (!after.isEmpty()) edit->insert(std::exchange(after, QString()));
+        edit->backspace();
+      } else {
+        after.append(c);
+      }
     }
+    if (!after.isEmpty()) edit->insert(after);
   })();
   return handled;
+}
+
+bool TFKivanor::FilteredFieldMenu(QObject* watched, QContextMenuEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (!edit) return false;
+  const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+  // Every command works from the menu; their Ctrl+letter keys only beep here.
+  for (QAction* action : menu->actions()) {
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab >= 0) action->setText(text.left(tab));
+    action->setShortcut(QKeySequence());
+  }
+  menu->exec(event->globalPos());
+  return true;
+}
+
+void TFKivanor::ReportMenu(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(Report->createStandardContextMenu(event->pos()));
+  menu->addSeparator();
+  for (QAction* action : ReportCommands) menu->addAction(action);
+  menu->exec(event->globalPos());
 }
 
 void TFKivanor::LEYfKeyPress(char32_t& Key) {
@@ -251,42 +341,73 @@ void TFKivanor::CB1Click() {
 void TFKivanor::Button1Click() {
   TInputTexts texts;
   for (int i = 0; i < kInputFieldCount; ++i) texts[i] = Fields[i]->text().toStdString();
-  const TCalcOutcome outcome = RunCalculation(texts, CB1->isChecked(), CBSort->currentText().toStdString(),
-                                              DecimalSeparator());
+  const bool givenLoads = CB1->isChecked();
+  const std::string sort = CBSort->currentText().toStdString();
+  const TDecimalSeparator separator = DecimalSeparator();
+  const TCalcOutcome outcome = RunCalculation(texts, givenLoads, sort, separator);
   if (outcome.Kind == ocStop) {
     ShowNotice(QString::fromStdString(outcome.Message));
     Field(outcome.Field)->setFocus();
   } else {
     ShowReport(outcome.Report);
+    Shown = TShownRun{std::move(texts), givenLoads, sort, separator, outcome.Report};
+    for (QAction* action : ReportCommands) action->setEnabled(true);
   }
 }
 
 void TFKivanor::Button2Click() {
-  if (FAbout) FAbout->exec();
+  // Made once, on first use, and kept hidden between showings; the main
+  // window owns it.
+  if (!FAbout) FAbout = new TFAbout(this);
+  FAbout->exec();
 }
 
-void TFKivanor::ShowReport(const TReport& report) {
-  Report->clear();
-  QTextCursor cursor(Report->document());
-  for (std::size_t i = 0; i < report.Lines.size(); ++i) {
-    const TReportLine& line = report.Lines[i];
+void WriteReport(QTextDocument* document, const TReport& report, const QColor& windowText) {
+  document->clear();
+  // Ten lines of 13 pixels fill the box inside its frame all but for a pixel
+  // above and below.
+  QTextFrameFormat margins = document->rootFrame()->frameFormat();
+  margins.setTopMargin(1);
+  margins.setBottomMargin(1);
+  document->rootFrame()->setFrameFormat(margins);
+  QTextCursor cursor(document);
+  for (const TReportLine& line : report.Lines) {
     // Both attributes every time, so nothing carries over from line to line.
     QTextCharFormat format;
-    format.setForeground(ColourOf(line.Colour, Report));
+    format.setForeground(ColourOf(line.Colour, windowText));
     format.setFontWeight(line.Bold ? QFont::Bold : QFont::Normal);
     cursor.movePosition(QTextCursor::End);
     cursor.setBlockCharFormat(format);
     cursor.insertText(QString::fromStdString(line.Text), format);
     cursor.insertBlock(QTextBlockFormat(), format);
   }
+  // The line break after the last line opens an empty line of its own. It
+  // takes no height, so the ten lines fill the box exactly and nothing can
+  // be scrolled out of sight of a box without scroll bars.
+  QTextBlockFormat trailing;
+  trailing.setLineHeight(0, QTextBlockFormat::FixedHeight);
+  cursor.setBlockFormat(trailing);
+}
+
+void TFKivanor::ShowReport(const TReport& report) {
+  WriteReport(Report->document(), report, Report->palette().color(QPalette::Text));
+}
+
+void TFKivanor::CopyReport() {
+  if (!Shown) return;
+  QString text;
+  for (const TReportLine& line : Shown->Report.Lines) text += QString::fromStdString(line.Text) + u'\n';
+  QTextDocument document;
+  document.setDefaultFont(Report->font());
+  WriteReport(&document, Shown->Report, Report->palette().color(QPalette::Text));
+  auto* data = new QMimeData;
+  data->setText(text);
+  data->setHtml(document.toHtml());
+  QApplication::clipboard()->setMimeData(data);
 }
 
 void TFKivanor::ShowNotice(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::NoButton, this);
-  box.setTextFormat(Qt::PlainText);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+  TMessageBox box(TMessageBox::NoIcon, text, this);
   box.exec();
 }
 

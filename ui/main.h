@@ -4,21 +4,38 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/inputs.h"
+#include "core/report.h"
 
+class QAction;
 class QCheckBox;
+class QColor;
 class QComboBox;
+class QContextMenuEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTextDocument;
 class QTextEdit;
 
 namespace kivanor {
 
 class TLabeledEdit;
-class TReport;
+
+// The run whose report the report box shows, as it was given: the commands on
+// the report act on it, whatever the fields hold since.
+struct TShownRun {
+  TInputTexts Texts;
+  bool GivenLoads = false;
+  std::string Sort;
+  TDecimalSeparator Separator = U'.';
+  TReport Report;
+};
 
 // The sound of a rejected keystroke. Tests count beeps by installing their
 // own; nullptr restores the system beep.
@@ -72,12 +89,35 @@ class TFKivanor : public QWidget {
   // The input field of a TInputField.
   TLabeledEdit* Field(TInputField field) const { return Fields[field]; }
 
+  // Commands on the shown report, in the report box's context menu and on
+  // their shortcuts, available from the first report on.
+  // "Копировать отчет": the lines as plain text and as rich text with their
+  // colours and weights.
+  void CopyReport();
+  // The run of the report on screen; none before the first report.
+  const std::optional<TShownRun>& ShownRun() const { return Shown; }
+  // The actions of those commands, in menu order.
+  const std::vector<QAction*>& ReportActions() const { return ReportCommands; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The context menu of a filtered field: Qt's, without the Ctrl+letter
+  // shortcuts that the key filter turns into beeps there.
+  bool FilteredFieldMenu(QObject* watched, QContextMenuEvent* event);
+  // The report box's context menu: selection commands, then the report's.
+  void ReportMenu(QContextMenuEvent* event);
+
   std::array<TLabeledEdit*, kInputFieldCount> Fields{};
+  std::optional<TShownRun> Shown;
+  std::vector<QAction*> ReportCommands;
 };
+
+// Writes a report into a text document as the report box shows it: one
+// paragraph per line with its colour and weight, `windowText` for the window
+// text colour.
+void WriteReport(QTextDocument* document, const TReport& report, const QColor& windowText);
 
 // The program's main window, while it exists.
 extern TFKivanor* FKivanor;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QUrl>
@@ -50,7 +51,6 @@ class TAboutWindowTest : public QObject {
     SetDecimalSeparator(U',');
     Window = std::make_unique<TFKivanor>();
     FKivanor = Window.get();
-    FAbout = new TFAbout(Window.get());
     Window->show();
     Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window.get()));
@@ -80,12 +80,26 @@ class TAboutWindowTest : public QObject {
       QTextCursor end(about->Memo1->document());
       end.movePosition(QTextCursor::End);
       QVERIFY(about->Memo1->viewport()->rect().contains(about->Memo1->cursorRect(end)));
-      QCOMPARE(about->Image1->pixmap().size(), QSize(120, 120));
+      const int logo = qRound(120 * about->screen()->logicalDotsPerInchY() / 96.0);
+      QCOMPARE(about->Image1->pixmap().size(), QSize(logo, logo));
       QCOMPARE(about->Label1->text(), QStringLiteral("E-mail: info@kivanor.example"));
       QCOMPARE(about->Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
       QVERIFY(about->Label4->font().underline());
       QTest::mouseClick(about->Button1, Qt::LeftButton);
       QVERIFY(!about->isVisible());
+    });
+  }
+
+  // Laid out for 96 dpi and scaled by the screen's text size (CTest runs this
+  // at 144 and 192 dpi as well), the main window not.
+  void scaledToScreen() {
+    const qreal scale = Window->screen()->logicalDotsPerInchY() / 96.0;
+    QCOMPARE(Window->size(), QSize(650, 415));
+    ShowAbout([&](TFAbout* about) {
+      QCOMPARE(about->size(), QSize(qRound(556 * scale), qRound(288 * scale)));
+      QCOMPARE(about->Button1->geometry(), QRect(qRound(472 * scale), qRound(256 * scale), qRound(75 * scale),
+                                                  qRound(25 * scale)));
+      about->done(0);
     });
   }
 
@@ -99,6 +113,31 @@ class TAboutWindowTest : public QObject {
       about->Memo1->selectAll();
       QVERIFY(about->Memo1->textCursor().hasSelection());
       QTest::mouseClick(about->Button1, Qt::LeftButton);
+    });
+  }
+
+  // "Закрыть" is not the default button: Enter in the text leaves the window
+  // open; Enter on the focused button clicks it.
+  void enterClosesOnlyFromTheButton() {
+    ShowAbout([](TFAbout* about) {
+      QCOMPARE(about->focusWidget(), about->Memo1);
+      QTest::keyClick(about->Memo1, Qt::Key_Return);
+      QTest::keyClick(about->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+      QVERIFY(about->isVisible());
+      QVERIFY(!about->Button1->isDefault());
+      QTest::keyClick(about->Memo1, Qt::Key_Tab);
+      QCOMPARE(about->focusWidget(), about->Button1);
+      QTest::keyClick(about->Button1, Qt::Key_Return);
+      QVERIFY(!about->isVisible());
+    });
+  }
+
+  // The text keeps off the box's frame.
+  void textMargin() {
+    ShowAbout([](TFAbout* about) {
+      const QRect first = about->Memo1->cursorRect(QTextCursor(about->Memo1->document()));
+      QVERIFY2(first.left() >= 2 && first.top() >= 2, qPrintable(QString::number(first.left())));
+      about->done(0);
     });
   }
 

@@ -84,7 +84,8 @@ class TErrorDisplayTest : public QObject {
     QVERIFY(box.Shown);
     QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
     QCOMPARE(box.Text, text);
-    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Icon, TMessageBox::StopIcon);
+    QVERIFY(box.OkIsDefault);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
     // Inexact is raised by any arithmetic since; the faults must be gone.
     QCOMPARE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0);

@@ -1,14 +1,25 @@
 // The main window driven with real key and mouse events: the key filter, the
 // mode switch, the calculate command with its report, stops and errors, the
 // decimal separator and the tab order.
+#include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <memory>
 
 #include "tests/expected_reports.h"
@@ -50,7 +61,6 @@ class TMainWindowTest : public QObject {
     SetDecimalSeparator(separator);
     Window = std::make_unique<TFKivanor>();
     FKivanor = Window.get();
-    FAbout = new TFAbout(Window.get());
     Window->show();
     Window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window.get()));
@@ -116,6 +126,23 @@ class TMainWindowTest : public QObject {
     QVERIFY(!QApplication::windowIcon().isNull());
   }
 
+  // The thin lines of the scheme that run along the pixel grid are solid
+  // black pixels, not grey bands straddling two rows or columns.
+  void schemeLinesAreSolid() {
+    const QImage scheme = Window->Image1->pixmap().toImage();
+    const auto solidBlack = [&](int x, int y) { return scheme.pixel(x, y) == qRgba(0, 0, 0, 255); };
+    for (int x = 30; x < 130; ++x) {
+      QVERIFY2(solidBlack(x, 204), "dimension line");
+      QVERIFY2(qAlpha(scheme.pixel(x, 203)) == 0 && qAlpha(scheme.pixel(x, 205)) == 0, "dimension line");
+      QVERIFY2(solidBlack(x, 163) || x > 80, "slope base line");
+    }
+    for (int y = 120; y < 200; ++y) {
+      QVERIFY2(solidBlack(139, y) && qAlpha(scheme.pixel(138, y)) == 0 && qAlpha(scheme.pixel(140, y)) == 0,
+               "middle support line");
+      QVERIFY2(solidBlack(223, y), "upper support line");
+    }
+  }
+
   void formCreateWritesSeparator_data() {
     QTest::addColumn<uint>("separator");
     QTest::addColumn<QString>("yf");
@@ -148,6 +175,9 @@ class TMainWindowTest : public QObject {
     QTest::newRow("Enter and Escape") << uint(U',') << "1<Enter><Esc>" << "1" << 2;
     QTest::newRow("Ctrl+V pastes nothing") << uint(U',') << "1<Ctrl+V>" << "1" << 1;
     QTest::newRow("Ctrl+A, Ctrl+X do nothing") << uint(U',') << "12<Ctrl+A><Ctrl+X>" << "12" << 2;
+    QTest::newRow("Ctrl+H is Backspace") << uint(U',') << "123<Ctrl+H>4" << "124" << 0;
+    QTest::newRow("Ctrl+Backspace types a control character") << uint(U',') << "12 34<Ctrl+BS>" << "1234" << 2;
+    QTest::newRow("Alt+digit types nothing") << uint(U',') << "1<Alt+2><Alt+X>3" << "13" << 0;
   }
   void keyFilter() {
     QFETCH(uint, separator);
@@ -261,6 +291,23 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Window->focusWidget(), Window->Button1);
   }
 
+  // The ten lines fit the box, which has no scroll bars: nothing can be
+  // scrolled out of sight, whatever the wheel or the keys do.
+  void reportFitsItsBox() {
+    Calculate();
+    QScrollBar* bar = Window->Report->verticalScrollBar();
+    QCOMPARE(bar->maximum(), 0);
+    QTextCursor last(Window->Report->document()->lastBlock().previous());
+    last.movePosition(QTextCursor::EndOfBlock);
+    QVERIFY(Window->Report->viewport()->rect().contains(Window->Report->cursorRect(last)));
+    Window->Report->setFocus();
+    QTest::keyClick(Window->Report, Qt::Key_End, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(20, 20), Window->Report->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Window->Report->viewport(), &wheel);
+    QCOMPARE(bar->value(), 0);
+  }
+
   void stop_data() {
     QTest::addColumn<bool>("givenLoads");
     QTest::addColumn<QString>("field");
@@ -287,9 +334,9 @@ class TMainWindowTest : public QObject {
     QVERIFY(box.Shown);
     QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
     QCOMPARE(box.Text, message);
-    QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Icon, TMessageBox::NoIcon);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
-    QVERIFY(box.OnlyButtonIsDefault && box.OnlyButtonIsEscape);
+    QVERIFY(box.OkIsDefault);
     QCOMPARE(Window->focusWidget(), FieldNamed(field));
     QCOMPARE(Window->Report->toHtml(), report);
   }
@@ -332,8 +379,8 @@ class TMainWindowTest : public QObject {
     QVERIFY(box.Shown);
     QCOMPARE(box.Title, QStringLiteral("Kivanor 1.1"));
     QCOMPARE(box.Text, message);
-    QVERIFY(box.PlainText);
-    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QVERIFY(box.TextFits);
+    QCOMPARE(box.Icon, TMessageBox::StopIcon);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(Window->Report->toHtml(), report);
     for (int f = 0; f < kInputFieldCount; ++f) QCOMPARE(Window->Field(TInputField(f))->text(), texts[f]);
@@ -360,6 +407,150 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Window->LEA->text(), QStringLiteral("3,5"));
     const TSeenBox box = AnswerBox([&] { Calculate(); });
     QCOMPARE(box.Text, QStringLiteral("'1.6' is not a valid floating point value."));
+  }
+
+  // Enter and keypad Enter click a focused push button as Space does.
+  void enterClicksFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+  void enterClicksFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window->Button1->setFocus();
+    QTest::keyClick(Window->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    CompareReport(kDefaultReport, QChar(u','));
+
+    bool opened = false;
+    Window->Button2->setFocus();
+    WhileModal([&] { QTest::keyClick(Window->Button2, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
+               [&](QWidget* modal) {
+                 opened = modal == FAbout;
+                 modal->close();
+               });
+    QVERIFY(opened);
+  }
+
+  // The stop notice stands in the middle of the screen wherever the main
+  // window is.
+  void noticeCentredOnScreen() {
+    Window->move(0, 0);
+    Retype(Window->LEA, QString());
+    const TSeenBox box = AnswerBox([&] { Calculate(); });
+    QVERIFY(box.Shown);
+    QVERIFY(box.TextFits);
+    const QPoint centre = Window->screen()->geometry().center();
+    QVERIFY2((box.Geometry.center() - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("box at %1,%2").arg(box.Geometry.x()).arg(box.Geometry.y())));
+  }
+
+  // A field keeps any length of text, and the error box quotes it whole:
+  // a text without a blank wraps anywhere and scrolls when taller than the
+  // screen.
+  void longTextShownWhole() {
+    const QString text = QString(40000, u'7') + u'x';
+    QApplication::clipboard()->setText(text);
+    Window->LEA->selectAll();
+    Window->LEA->paste();
+    QCOMPARE(Window->LEA->text(), text);
+    const TSeenBox box = AnswerBox([&] { Calculate(); });
+    QCOMPARE(box.Text, u'\'' + text + QStringLiteral("' is not a valid floating point value."));
+    QVERIFY(box.Scrolls);
+    QVERIFY(box.TextFits);
+    QVERIFY(Window->screen()->availableGeometry().contains(box.Geometry));
+  }
+
+  // A screen reader names each field by its caption and finds the grade
+  // box's label.
+  void accessibleNames() {
+    for (int f = 0; f < kInputFieldCount; ++f) {
+      TLabeledEdit* edit = Window->Field(TInputField(f));
+      QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(edit);
+      QVERIFY(shown);
+      QCOMPARE(shown->text(QAccessible::Name), edit->EditLabel->text());
+    }
+    bool labelled = false;
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(Window->CBSort)->relations(QAccessible::Label))
+      labelled = labelled || other->text(QAccessible::Name) == Window->Label1->text();
+    QVERIFY(labelled);
+  }
+
+  // The context menus are Qt's own in Russian. The filtered fields name no
+  // Ctrl+letter keys, which only beep there; the given loads keep them.
+  void fieldMenus_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("span A") << "LEA" << true;
+    QTest::newRow("design load") << "LEqr" << false;
+  }
+  void fieldMenus() {
+    QFETCH(QString, field);
+    QFETCH(bool, filtered);
+    TLabeledEdit* edit = FieldNamed(field);
+    edit->setEnabled(true);
+    const QStringList entries = ContextMenu(edit);
+    QVERIFY(entries.size() >= 6);
+    QVERIFY2(entries.join(u'|').contains(QStringLiteral("Вставить")), qPrintable(entries.join(u'|')));
+    for (const QString& entry : entries) {
+      QVERIFY2(!QString(entry).remove(QStringLiteral(" (off)")).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) ||
+                   entry.contains(u'\t'),
+               qPrintable(entry));
+      QCOMPARE(entry.contains(u'\t'), !filtered && entry.contains(QStringLiteral("Ctrl")));
+    }
+  }
+
+  // "Копировать отчет" (Ctrl+Shift+C, typed through the window as a user
+  // would): unavailable before the first report; afterwards the report on
+  // screen, as plain text and as rich text with its colours and weights,
+  // whatever the fields hold since and through a stop.
+  void copyReport() {
+    QAction* copy = Window->ReportActions().front();
+    QCOMPARE(copy->text(), QStringLiteral("Копировать отчет"));
+    QCOMPARE(ContextMenu(Window->Report).filter(QStringLiteral("Копировать отчет")),
+             QStringList{QStringLiteral("Копировать отчет (off)")});
+    QVERIFY(!Window->ShownRun());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    Window->CB1->setFocus();
+    QTest::keyClick(Window->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    Calculate();
+    QCOMPARE(ContextMenu(Window->Report->viewport()).filter(QStringLiteral("Копировать отчет")),
+             QStringList{QStringLiteral("Копировать отчет")});
+    Retype(Window->LEStrH, QStringLiteral("200"));
+    Retype(Window->LEA, QString());
+    AnswerBox([&] { Calculate(); });  // a stop leaves the report and its run
+    QCOMPARE(Window->ShownRun()->Texts[StrH], std::string("150"));
+    QCOMPARE(Window->ShownRun()->Separator, U',');
+
+    // The offscreen platform leaves no window active after a modal box.
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Window->LEB->setFocus();
+    QTest::keyClick(Window->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QString expected;
+    for (const TExpectedLine& line : kDefaultReport.Lines)
+      expected += QString::fromUtf8(line.Text).replace(u'#', u',') + u'\n';
+    QCOMPARE(data->text(), expected);
+    QTextDocument rich;
+    rich.setHtml(data->html());
+    QTextBlock block = rich.begin();
+    for (const TExpectedLine& line : kDefaultReport.Lines) {
+      QVERIFY(block.isValid());
+      QCOMPARE(block.text(), QString::fromUtf8(line.Text).replace(u'#', u','));
+      if (!block.text().isEmpty()) {
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        if (line.Colour != clWindowText)
+          QCOMPARE(format.foreground().color(), line.Colour == clRed ? QColor(255, 0, 0) : QColor(0, 128, 0));
+        QCOMPARE(format.fontWeight() == QFont::Bold, line.Bold);
+      }
+      block = block.next();
+    }
   }
 
   void tabOrder_data() {
@@ -390,7 +581,8 @@ class TMainWindowTest : public QObject {
 
   // The chosen font must let every caption fit its place: nothing clipped,
   // nothing running into a neighbour. The about window, a child of the main
-  // window, is checked along with it.
+  // window, is checked along with it. CTest runs this at 144 and 192 dpi as
+  // well, where the layout must stay the same.
   void captionsFit() {
     const QList<QWidget*> children = Window->findChildren<QWidget*>();
     for (QLabel* label : Window->findChildren<QLabel*>()) {
@@ -399,9 +591,9 @@ class TMainWindowTest : public QObject {
       QVERIFY2(label->sizeHint().width() <= inParent.width(), qPrintable(label->text()));
       QVERIFY2(label->parentWidget()->rect().adjusted(2, 2, -2, -2).contains(inParent), qPrintable(label->text()));
       for (QWidget* other : children)
-        if (other != label && other->parentWidget() == label->parentWidget())
+        if (other != label && !other->isWindow() && other->parentWidget() == label->parentWidget())
           QVERIFY2(!inParent.intersects(other->geometry()),
-                   qPrintable(label->text() + " / " + other->objectName()));
+                   qPrintable(label->text() + " / " + other->objectName() + other->metaObject()->className()));
     }
     // A push button's size hint has a floor of its own; what matters is the
     // caption inside the bevel.
@@ -409,6 +601,17 @@ class TMainWindowTest : public QObject {
       QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
                qPrintable(button->text()));
     QVERIFY(Window->CB1->sizeHint().width() <= Window->CB1->width());
+    QStyleOptionButton box;
+    box.initFrom(Window->CB1);
+    const QRect square = Window->CB1->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, Window->CB1);
+    QVERIFY2(QRect(QPoint(), Window->CB1->size()).contains(square), qPrintable(QString::number(square.height())));
+    // The grade's digit has room beside the drop-down arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(Window->CBSort);
+    const QRect field = Window->CBSort->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, Window->CBSort);
+    QVERIFY2(field.width() >= Window->CBSort->fontMetrics().horizontalAdvance(u'2') + 6,
+             qPrintable(QString::number(field.width())));
   }
 };
 

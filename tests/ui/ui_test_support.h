@@ -2,11 +2,12 @@
 // into fields, beep counting and answering modal boxes through the real box.
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <functional>
+
+#include "ui/message_box.h"
 
 class QLineEdit;
 
@@ -23,8 +24,14 @@ int Beeps();
 
 // Types `keys` into `edit` as key events. Plain characters are typed as they
 // are; <BS>, <Del>, <Home>, <End>, <Left>, <Enter>, <Esc>, <Space> and
-// <Ctrl+X> (any letter) stand for those keys.
+// <Ctrl+X> (any letter), <Ctrl+BS> and <Alt+1> (any digit or letter) stand
+// for those keys.
 void TypeKeys(QWidget* edit, const QString& keys);
+// The entries of the context menu that a right click on `widget` opens, each
+// as its text without mnemonic marks, " (off)" added where it is disabled;
+// the menu is then closed.
+QStringList ContextMenu(QWidget* widget);
+
 // Empties the field with the keyboard and types `text`.
 void Retype(QLineEdit* edit, const QString& text);
 
@@ -33,11 +40,12 @@ struct TSeenBox {
   bool Shown = false;
   QString Title;
   QString Text;
-  bool PlainText = false;  // shown literally, never read as markup
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  TMessageBox::TIcon Icon = TMessageBox::NoIcon;
   QStringList Buttons;
-  bool OnlyButtonIsDefault = false;
-  bool OnlyButtonIsEscape = false;
+  bool OkIsDefault = false;
+  QRect Geometry;  // with its frame
+  bool TextFits = false;
+  bool Scrolls = false;
 };
 
 // How the test answers the box.
