@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/platform_float.h"
+
 namespace kivanor {
 
 void RaiseCalcError(TCalcErrorKind kind, const std::string& message) {
@@ -71,7 +73,7 @@ Ext ArcCos(Ext v) {
 Ext Cos(Ext v) {
   const double d = ToDouble(v);
   if (std::fabs(d) >= 0x1p53) return std::numeric_limits<Ext>::quiet_NaN();
-  return std::cos(static_cast<Ext>(d));
+  return CosOfDouble(d);
 }
 
 Ext Ln(Ext v) {
