@@ -1,6 +1,8 @@
 # What the Windows (MinGW-w64) cross build needs besides the toolchain file:
 # the header-only libraries of the Debian packages, and Wine to run tests.
 #
+enable_language(RC)
+
 # Only the libraries' own folders are put on the include path, never
 # /usr/include as a whole: its glibc headers must not reach MinGW.
 set(KIVANOR_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)

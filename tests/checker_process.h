@@ -36,13 +36,20 @@ inline std::string NewTemporaryFile() {
   return path;
 }
 
+// The checker to run: $KIVANOR_CHECK_COMMAND when set (scripts/test-windows.sh
+// points it at kivanor-check.exe under Wine), else the one of this build.
+inline std::string CheckerCommand() {
+  const char* command = std::getenv("KIVANOR_CHECK_COMMAND");
+  return command && *command ? command : KIVANOR_CHECK_BINARY;
+}
+
 // Runs `kivanor-check arguments` in the C locale with `input` on standard input.
 inline TCheckerRun RunChecker(const std::string& arguments, const std::string& input = "",
                               TStandardError standardError = TStandardError::Separate) {
   const std::string inputFile = NewTemporaryFile();
   const std::string errFile = NewTemporaryFile();
   std::ofstream(inputFile, std::ios::binary) << input;
-  std::string command = "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " < '" + inputFile + "'";
+  std::string command = "LC_ALL=C " + CheckerCommand() + " " + arguments + " < '" + inputFile + "'";
   switch (standardError) {
     case TStandardError::Separate: command += " 2>'" + errFile + "'"; break;
     case TStandardError::IntoOut: command += " 2>&1"; break;
