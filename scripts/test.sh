@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the normal build: core, checker and window tests (windows offscreen);
-#   2. the core and checker tests again under AddressSanitizer and UBSan;
-#   3. each fuzz target for a bounded time (KIVANOR_FUZZ_SECONDS, default 60).
+#   2. the Windows build (MinGW-w64): the core's tests, the checker against
+#      the model and the installer, all under Wine;
+#   3. the core and checker tests again under AddressSanitizer and UBSan;
+#   4. each fuzz target for a bounded time (KIVANOR_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,6 +13,10 @@ build_dir=${KIVANOR_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVANOR_BUILD_UI=ON
 cmake --build "$build_dir" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+
+if [[ -f scripts/test-windows.sh ]]; then
+  bash scripts/test-windows.sh
+fi
 
 if [[ -f scripts/sanitize.sh ]]; then
   bash scripts/sanitize.sh
