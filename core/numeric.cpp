@@ -67,7 +67,7 @@ Ext Sqrt(Ext v) {
 Ext ArcCos(Ext v) {
   const double d = ToDouble(v);
   if (d < -1 || d > 1) RaiseCalcError(ceInvalidOp);
-  return std::acos(static_cast<Ext>(d));
+  return ArcCosOfDouble(d);
 }
 
 Ext Cos(Ext v) {

@@ -213,7 +213,33 @@ TFixed TaylorCosSin(const TFixed& r, bool odd) {
   return sum;
 }
 
+// x as a fixed-point number, its sign kept.
+TFixed SignedFromDouble(double x) {
+  TFixed r = FromDouble(x);
+  r.Negative = std::signbit(x);
+  return r;
+}
+
 }  // namespace
+
+long double AccurateArcCos(double x) {
+  if (!(x >= -1 && x <= 1)) return std::numeric_limits<long double>::quiet_NaN();
+  if (x == 1) return 0;
+  if (x == -1) return ToExtended(AddMagnitude(kHalfPi, kHalfPi));
+  // Newton's method on cos(theta) = x from the double arc cosine: each step
+  // theta += (cos(theta) - x) / s, with s the sine of theta as a double,
+  // gains some 50 bits, so five steps reach the 320-bit fixed point's own
+  // accuracy even from a start right only to a few digits.
+  const TFixed target = SignedFromDouble(x);
+  TFixed theta = FromDouble(std::acos(x));
+  for (int step = 0; step < 6; ++step) {
+    const long double sine = ToExtended(TaylorCosSin(theta, true));
+    if (sine <= 0) break;
+    const TFixed error = Add(TaylorCosSin(theta, false), Negated(target));
+    theta = Add(theta, Multiply(error, FromDouble(static_cast<double>(1 / sine))));
+  }
+  return ToExtended(theta);
+}
 
 long double AccurateCos(double x) {
   if (!(std::fabs(x) < 0x1p53)) return std::numeric_limits<long double>::quiet_NaN();
@@ -230,6 +256,14 @@ long double AccurateCos(double x) {
   TFixed value = TaylorCosSin(r, quadrant & 1);
   if (quadrant == 1 || quadrant == 2) value = Negated(value);
   return ToExtended(value);
+}
+
+long double ArcCosOfDouble(double x) {
+#if defined(__GLIBC__)
+  return std::acos(static_cast<long double>(x));
+#else
+  return AccurateArcCos(x);
+#endif
 }
 
 long double CosOfDouble(double x) {

@@ -4,7 +4,7 @@
 //   - the x87 control word, which Windows x64 starts at 53-bit precision;
 //   - the cosine of a double at extended precision (MinGW's cosl is the x87
 //     fcos instruction, whose argument reduction uses a 66-bit π and is wrong
-//     for large angles);
+//     for large angles) and the arc cosine (MinGW's is inexact near ±1);
 //   - decimal digits scaled by a power of ten, rounded once to extended.
 // Everything here assumes the x87 80-bit extended format for long double
 // (core/numeric.h asserts it).
@@ -42,6 +42,17 @@ long double CosOfDouble(double x);
 //   AccurateCos(0) == 1, AccurateCos(3.141592653589793) == -1 (rounded),
 //   AccurateCos(1e15) == cosl(1e15) with glibc.
 long double AccurateCos(double x);
+
+// arccos(x) of the double x, at extended precision. With glibc this is its
+// acosl; elsewhere AccurateArcCos (MinGW's acosl loses up to a third of its
+// bits near 1 and -1). Outside [-1, 1] and for NaN a NaN.
+long double ArcCosOfDouble(double x);
+
+// arccos(x) of the double x rounded to nearest extended, for -1 <= x <= 1,
+// with integer arithmetic only: Newton's method on the 320-bit fixed-point
+// cosine of AccurateCos, started from the double arc cosine. NaN outside.
+//   AccurateArcCos(1) == 0, AccurateArcCos(-1) == π rounded to extended.
+long double AccurateArcCos(double x);
 
 // digits × 10^scale rounded once to extended precision (to nearest, ties to
 // even): digits are decimal digits only, at least one; the result may be

@@ -105,6 +105,50 @@ TEST(AccurateCos, AgreesWithGlibcCosl) {
 }
 #endif
 
+// arccos(x) correctly rounded to extended, from mpmath at 1000 bits: the
+// ends, the neighbours of ±1 (where MinGW's acosl loses bits) and 0.99999999999.
+struct TArcCosCase {
+  double X;
+  long double ArcCos;
+};
+constexpr TArcCosCase kArcCosCases[] = {
+    {0x1p+0, 0.0L},
+    {-0x1p+0, 0xC90FDAA22168C235p-62L},
+    {0x0p+0, 0xC90FDAA22168C235p-63L},
+    {0x1p-1, 0x860A91C16B9B2C23p-63L},
+    {-0x1p-1, 0x860A91C16B9B2C23p-62L},
+    {0x1.fffffffffffffp-1, 0x8000000000000055p-89L},
+    {-0x1.fffffffffffffp-1, 0xC90FDA922168C235p-62L},
+    {0x1.ffffffffea028p-1, 0x960F5B5FB74B8A01p-81L},
+    {0x1.ffffffffffc7bp-1, 0xF0221FB519977376p-85L},
+    {0x1p-60, 0xC90FDAA22168C22Dp-63L},
+    {-0x1.6a09e667f3bcdp-1, 0x96CBE3F9990E92E3p-62L},
+};
+
+TEST(AccurateArcCos, CorrectlyRoundedOnReferenceValues) {
+  for (const TArcCosCase& c : kArcCosCases) {
+    EXPECT_EQ(AccurateArcCos(c.X), c.ArcCos) << std::hexfloat << c.X;
+    EXPECT_EQ(static_cast<float>(ArcCosOfDouble(c.X)), static_cast<float>(c.ArcCos)) << std::hexfloat << c.X;
+  }
+  for (double x : {1.0000000000000002, -1.0000000000000002, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_TRUE(std::isnan(AccurateArcCos(x))) << x;
+}
+
+#if defined(__GLIBC__)
+// Uniform in [-1, 1] and crowded towards both ends.
+TEST(AccurateArcCos, AgreesWithGlibcAcosl) {
+  std::mt19937_64 random(13);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 10000; ++i) {
+    double x = unit(random);
+    if (i % 2) x = std::copysign(1 - std::ldexp(std::fabs(x), -static_cast<int>(random() % 53)), x);
+    const long double mine = AccurateArcCos(x), glibc = std::acos(static_cast<long double>(x));
+    ASSERT_LE(std::fabs(mine - glibc), std::fabs(std::nextafter(glibc, 4.0L) - glibc)) << std::hexfloat << x;
+    ASSERT_EQ(static_cast<float>(mine), static_cast<float>(glibc)) << std::hexfloat << x;
+  }
+}
+#endif
+
 // digits × 10^scale rounded to extended, from mpmath: ties at 2^64 + 1 and
 // 2^64 + 3, the largest decades, overflow, a subnormal and underflow to zero.
 struct TDecimalCase {
