@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time
   python3-numpy
-  g++-mingw-w64-x86-64-posix wine64 wine nsis
+  g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
 )
 
 missing=()
