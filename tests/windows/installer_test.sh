@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# installer_test.sh WINE_RUN PREFIX SETUP.exe
+# installer_test.sh WINE_RUN PREFIX SETUP.exe [with-desktop]
 # Installs the Kivanor installer silently into the Wine prefix, checks the
 # files, the Start-menu entry and the uninstaller's registration, runs the
 # installed checker, uninstalls silently and checks that nothing is left.
 set -euo pipefail
-wine_run=$1 prefix=$2 setup=$3
+wine_run=$1 prefix=$2 setup=$3 desktop=${4:-}
 run() { "$wine_run" "$prefix" "$@"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -21,6 +21,10 @@ for f in kivanor-check.exe kivanor.ico uninstall.exe; do
   [[ -f $dir/$f ]] || fail "$f not installed in $dir"
 done
 [[ -f "$menu/Kivanor check.lnk" ]] || fail "no Start-menu entry in $menu"
+if [[ $desktop == with-desktop ]]; then
+  [[ -f $dir/kivanor.exe ]] || fail "kivanor.exe not installed in $dir"
+  [[ -f "$menu/Kivanor.lnk" ]] || fail "no Start-menu entry for kivanor.exe in $menu"
+fi
 registered=$(run reg query "$key" /v UninstallString) || fail "uninstaller not registered"
 [[ $registered == *'C:\Program Files\Kivanor\uninstall.exe'* ]] || fail "UninstallString: $registered"
 [[ $(run reg query "$key" /v DisplayIcon) == *'kivanor.ico'* ]] || fail "no DisplayIcon"
