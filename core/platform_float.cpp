@@ -227,16 +227,20 @@ long double AccurateArcCos(double x) {
   if (x == 1) return 0;
   if (x == -1) return ToExtended(AddMagnitude(kHalfPi, kHalfPi));
   // Newton's method on cos(theta) = x from the double arc cosine: each step
-  // theta += (cos(theta) - x) / s, with s the sine of theta as a double,
-  // gains some 50 bits, so five steps reach the 320-bit fixed point's own
-  // accuracy even from a start right only to a few digits.
+  // theta += (cos(theta) - x) / s. The cosine is the 320-bit fixed-point one;
+  // s, the sine as a double, only sets the pace (some 40 bits a step even
+  // from a sine good to 40 bits), not the point reached. The steps end once
+  // one moves theta by less than 2^-192, when theta (at least 2^-27) is good
+  // to more than 200 bits.
   const TFixed target = SignedFromDouble(x);
   TFixed theta = FromDouble(std::acos(x));
-  for (int step = 0; step < 6; ++step) {
-    const long double sine = ToExtended(TaylorCosSin(theta, true));
-    if (sine <= 0) break;
+  for (int step = 0; step < 12; ++step) {
+    const double sine = std::sin(static_cast<double>(ToExtended(theta)));
+    if (!(sine > 0)) break;
     const TFixed error = Add(TaylorCosSin(theta, false), Negated(target));
-    theta = Add(theta, Multiply(error, FromDouble(static_cast<double>(1 / sine))));
+    const TFixed correction = Multiply(error, FromDouble(1 / sine));
+    theta = Add(theta, correction);
+    if (!correction.Limb[5] && !correction.Limb[4] && !correction.Limb[3] && !correction.Limb[2]) break;
   }
   return ToExtended(theta);
 }
