@@ -16,7 +16,9 @@
 #include "cli/platform.h"
 #include "cli/streams.h"
 #include "cli/terminal.h"
+#ifdef KIVANOR_WITH_SHEET
 #include "sheet/checker_sheet.h"
+#endif
 
 #ifndef KIVANOR_VERSION
 #error "KIVANOR_VERSION must give the program's version"
@@ -83,13 +85,17 @@ Options:
   --thickness=MM      with --find-section: try only boards this thick, mm
   --all               with --find-section: print every row of the table, not
                       only those around the choice
-  --sheet=FILE        also write the calculation sheet of the check to FILE:
+)"
+#ifdef KIVANOR_WITH_SHEET
+    R"(  --sheet=FILE        also write the calculation sheet of the check to FILE:
                       PDF when it ends in .pdf, Markdown when it ends in .md;
                       a stop or an error writes no file
   --project=TEXT      with --sheet: the project named in the sheet's heading
   --element=TEXT      with --sheet: the element, e.g. "Стропильная нога С-1"
   --designer=TEXT     with --sheet: the designer named in the heading
-  -h, --help          print this help and exit
+)"
+#endif
+    R"(  -h, --help          print this help and exit
   --version           print the version and exit
 
 Plain output is the ten report lines; a stop or a calculation error prints its
@@ -124,8 +130,12 @@ Examples:
   kivanor-check --separator=, StrH=200
   echo '{"id": 1, "texts": {"Snow": "180"}}' | kivanor-check --batch
   kivanor-check --find-section A=4.5 B=3.5
-  kivanor-check --sheet rafter.pdf --element="Стропильная нога С-1"
-)";
+)"
+#ifdef KIVANOR_WITH_SHEET
+    R"(  kivanor-check --sheet rafter.pdf --element="Стропильная нога С-1"
+)"
+#endif
+    R"()";
 
 struct TUsageError {
   std::string Message;
@@ -255,8 +265,10 @@ int Run(int argc, char** argv, TConsole& console) {
   CLI::Option* minOption = app.add_option("--min-thickness", minThickness)->check(CLI::Range(1, 1000))->needs(findOption);
   app.add_option("--thickness", thickness)->check(CLI::Range(1, 1000))->needs(findOption)->excludes(minOption);
   app.add_flag("--all", all)->needs(findOption);
+#ifdef KIVANOR_WITH_SHEET
   kivanor::sheet::TSheetRequest sheet;
   kivanor::sheet::AddSheetOptions(app, sheet);
+#endif
   app.add_option("fields", fieldArguments);
 
   try {
@@ -330,8 +342,12 @@ int Run(int argc, char** argv, TConsole& console) {
     }
     return console.Finish(PrintSectionSearch(console, check, options, json, {colour, outIsTerminal, all}, outIsTerminal));
   }
-  return console.Finish(kivanor::sheet::WriteRequestedSheet(
-      check, sheet, PrintSingle(console, check, RunCheck(check), json, explain, colour, outIsTerminal)));
+  const int status = PrintSingle(console, check, RunCheck(check), json, explain, colour, outIsTerminal);
+#ifdef KIVANOR_WITH_SHEET
+  return console.Finish(kivanor::sheet::WriteRequestedSheet(check, sheet, status));
+#else
+  return console.Finish(status);
+#endif
 }
 
 }  // namespace

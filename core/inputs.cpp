@@ -3,10 +3,9 @@
 #include "core/constants.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
+
+#include "core/platform_float.h"
 
 namespace kivanor {
 
@@ -51,13 +50,6 @@ using constants::kMillimetre;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The C locale for strtold: the number is always handed over with no decimal
-// point, but the locale must not be able to change what is read.
-locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
-
 // Powers of ten up to 10^27 are exact in the extended format (5^27 < 2^64).
 constexpr int kExactPowersOfTen = 27;
 constexpr Ext PowerOfTen(int n) {
@@ -68,7 +60,7 @@ constexpr Ext PowerOfTen(int n) {
 
 // digits × 10^scale, correctly rounded to extended. Up to 19 digits (exact in
 // the 64-bit significand) and a scale within ±27 need one correctly rounded
-// multiplication or division; anything else goes to the C library.
+// multiplication or division; anything else goes to DecimalToExtended.
 Ext DecimalValue(std::string_view digits, long long scale) {
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string_view::npos) return 0;
@@ -79,8 +71,7 @@ Ext DecimalValue(std::string_view digits, long long scale) {
     const Ext power = PowerOfTen(static_cast<int>(scale < 0 ? -scale : scale));
     return scale < 0 ? static_cast<Ext>(whole) / power : static_cast<Ext>(whole) * power;
   }
-  const std::string number = std::string(digits) + "e" + std::to_string(scale);
-  return strtold_l(number.c_str(), nullptr, CLocale());
+  return DecimalToExtended(digits, scale);
 }
 
 // Reads a text of the float syntax into the extended value it denotes.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/platform_float.h"
+
 namespace kivanor {
 
 Ext Sqrt(Ext v) {
@@ -13,13 +15,13 @@ Ext Sqrt(Ext v) {
 Ext ArcCos(Ext v) {
   const double d = ToDouble(v);
   if (d < -1 || d > 1) RaiseCalcError(ceInvalidOp);
-  return std::acos(static_cast<Ext>(d));
+  return ArcCosOfDouble(d);
 }
 
 Ext Cos(Ext v) {
   const double d = ToDouble(v);
   if (std::fabs(d) >= 0x1p53) return std::numeric_limits<Ext>::quiet_NaN();
-  return std::cos(static_cast<Ext>(d));
+  return CosOfDouble(d);
 }
 
 Ext Ln(Ext v) {

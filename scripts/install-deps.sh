@@ -15,6 +15,7 @@ packages=(
   poppler-utils qt6-translations-l10n
   python3 python3-numpy
   help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+  g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
 )
 
 missing=()

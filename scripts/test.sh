@@ -3,6 +3,8 @@
 #   1. the normal build: core, checker and window tests (windows offscreen);
 #   2. the Debian package: built and checked with lintian, then installed,
 #      used and removed again (as root only; skipped otherwise);
+#   3. the Windows build (MinGW-w64): the core's tests, the checker against
+#      the model and the installer, all under Wine;
 #   3. the core and checker tests again under AddressSanitizer and UBSan;
 #   4. each fuzz target for a bounded time (KIVANOR_FUZZ_SECONDS, default 60).
 set -euo pipefail
@@ -16,5 +18,6 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j"$
 bash scripts/package.sh
 bash scripts/install-test.sh
 
+bash scripts/test-windows.sh
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh

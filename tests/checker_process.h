@@ -36,6 +36,13 @@ inline std::string NewTemporaryFile() {
   return path;
 }
 
+// The checker to run: $KIVANOR_CHECK_COMMAND when set (scripts/test-windows.sh
+// points it at kivanor-check.exe under Wine), else the one of this build.
+inline std::string CheckerCommand() {
+  const char* command = std::getenv("KIVANOR_CHECK_COMMAND");
+  return command && *command ? command : KIVANOR_CHECK_BINARY;
+}
+
 // Runs `kivanor-check arguments` in the C locale with `input` on standard input.
 // `redirections` come after that input's and so override it: "< /" reads a
 // directory, ">/dev/full" writes to a full disk, ">&-" closes the output.
@@ -46,7 +53,7 @@ inline TCheckerRun RunChecker(const std::string& arguments, const std::string& i
   const std::string errFile = NewTemporaryFile();
   std::ofstream(inputFile, std::ios::binary) << input;
   std::string command =
-      "LC_ALL=C " KIVANOR_CHECK_BINARY " " + arguments + " < '" + inputFile + "' " + redirections;
+      "LC_ALL=C " + CheckerCommand() + " " + arguments + " < '" + inputFile + "' " + redirections;
   switch (standardError) {
     case TStandardError::Separate: command += " 2>'" + errFile + "'"; break;
     case TStandardError::IntoOut: command += " 2>&1"; break;
