@@ -28,7 +28,27 @@ void TJsonWriter::ShortestNumber(T value) {
   End(WriteShortestText(out, value), true);
 }
 
-void TJsonWriter::Float(float value) { ShortestNumber(value); }
+void TJsonWriter::Float(float value) {
+  if (!std::isfinite(value)) return Null();
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  static_assert(kFloatTextSlots == 256);
+  TFloatText& slot = floatTexts_[(bits * 0x9E3779B1u) >> 24];
+  char* out = Reserve(kShortestTextMax + 1);
+  if (comma_) *out++ = ',';
+  if (slot.Bits == bits) {
+    std::memcpy(out, slot.Text, sizeof slot.Text);
+    return End(out + slot.Size, true);
+  }
+  char* end = WriteShortestText(out, value);
+  const auto size = static_cast<std::size_t>(end - out);
+  if (size <= sizeof slot.Text) {
+    slot.Bits = bits;
+    slot.Size = static_cast<std::uint8_t>(size);
+    std::memcpy(slot.Text, out, size);
+  }
+  End(end, true);
+}
 void TJsonWriter::Double(double value) { ShortestNumber(value); }
 
 void TJsonWriter::ExtendedString(Ext value) {

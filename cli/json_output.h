@@ -85,6 +85,17 @@ class TJsonWriter {
   template <typename T>
   void ShortestNumber(T value);
 
+  // The texts of floats written lately, by their bits, in a slot chosen by
+  // a hash of them: a batch repeats most of its values from line to line
+  // (the defaults, whatever does not depend on the field a sweep varies).
+  struct TFloatText {
+    std::uint32_t Bits = ~std::uint32_t{0};  // a non-number: never looked up
+    std::uint8_t Size = 0;
+    char Text[16];
+  };
+  static constexpr int kFloatTextSlots = 256;
+  std::vector<TFloatText> floatTexts_ = std::vector<TFloatText>(kFloatTextSlots);
+
   std::vector<char> buffer_;  // its size is the room; size_ bytes are written
   std::size_t size_ = 0;
   bool comma_ = false;  // whether a comma goes before the next key or value

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -51,6 +55,27 @@ TEST(JsonOutput, StringsAsRapidJsonWritesThem) {
     for (std::size_t k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
     ASSERT_EQ(Written(text), RapidJsonString(text)) << text;
   }
+}
+
+// The writer keeps the texts of floats it wrote lately; a float written again,
+// or one sharing its slot, still gets its own shortest text.
+TEST(JsonOutput, FloatsWrittenAgainKeepTheirText) {
+  std::mt19937 random(7);
+  std::vector<float> values = {0.05f, -0.05f, 0.0f, -0.0f, 1e20f, 3.4028235e38f, 1.4e-45f, -1.17549435e-38f};
+  for (int i = 0; i < 3000; ++i) {
+    std::uint32_t bits = random();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  TJsonWriter w;
+  for (int round = 0; round < 2; ++round)
+    for (const float v : values)
+      for (int again = 0; again < 2; ++again) {
+        w.Clear();
+        w.Float(v);
+        ASSERT_EQ(w.Text(), ShortestText(v)) << ShortestText(v);
+      }
 }
 
 TEST(JsonOutput, CommasBetweenKeysValuesAndLines) {
