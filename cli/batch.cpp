@@ -484,11 +484,16 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
   const std::string tooLong = "the line is longer than " + std::to_string(maxLineBytes) +
                               " bytes (the limit of --max-line-bytes); it was skipped";
   std::string line;
+  // The answers gather here and go out 64 KiB at a time: fewer, larger
+  // writes, and none copied through the C stream's buffer on the way.
+  constexpr std::size_t kWriteBytes = std::size_t{1} << 16;
   TJsonWriter answer;
   for (;;) {
     const TLineReader::TResult read = lines.Next(line);
-    if (read == TLineReader::kEnd) return in.Failed() ? TBatchEnd::ReadFailed : TBatchEnd::Done;
-    answer.Clear();
+    if (read == TLineReader::kEnd) {
+      if (!out.Write(answer.Text())) return TBatchEnd::WriteFailed;
+      return in.Failed() ? TBatchEnd::ReadFailed : TBatchEnd::Done;
+    }
     if (read == TLineReader::kTooLong) {
       answer.StartObject();
       answer.Key("id"), answer.Null();
@@ -499,7 +504,10 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
       AnswerBatchLine(line, defaults, answer);
     }
     answer.Newline();
-    if (!out.Write(answer.Text())) return TBatchEnd::WriteFailed;
+    if (answer.Text().size() >= kWriteBytes) {
+      if (!out.Write(answer.Text())) return TBatchEnd::WriteFailed;
+      answer.Clear();
+    }
   }
 }
 

@@ -5,20 +5,60 @@
 #include <cmath>
 #include <cstring>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace kivanor::cli {
 
-void TJsonWriter::Append(std::string_view json, rapidjson::Type type, bool quoted) {
-  // The writer places the comma or colon and keeps its state; the bytes are
-  // then copied at once, where its raw value would copy them one by one.
-  writer_.RawValue("", 0, type);
-  char* out = buffer_.Push(json.size() + (quoted ? 2 : 0));
-  if (quoted) *out++ = '"';
-  std::memcpy(out, json.data(), json.size());
-  if (quoted) out[json.size()] = '"';
+void TJsonWriter::Grow(std::size_t n) {
+  buffer_.resize(std::max({buffer_.size() * 2, size_ + n, std::size_t{4096}}));
 }
 
-// The keys are the program's own ASCII names, with nothing to escape.
-void TJsonWriter::Key(const char* key) { Append(key, rapidjson::kStringType, true); }
+void TJsonWriter::Int(std::int64_t value) {
+  char* out = Reserve(24);
+  if (comma_) *out++ = ',';
+  End(std::to_chars(out, out + 24, value).ptr, true);
+}
+
+template <typename T>
+void TJsonWriter::ShortestNumber(T value) {
+  if (!std::isfinite(value)) return Null();
+  char* out = Reserve(kShortestTextMax + 1);
+  if (comma_) *out++ = ',';
+  End(WriteShortestText(out, value), true);
+}
+
+void TJsonWriter::Float(float value) {
+  if (!std::isfinite(value)) return Null();
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  static_assert(kFloatTextSlots == 256);
+  TFloatText& slot = floatTexts_[(bits * 0x9E3779B1u) >> 24];
+  char* out = Reserve(kShortestTextMax + 1);
+  if (comma_) *out++ = ',';
+  if (slot.Bits == bits) {
+    std::memcpy(out, slot.Text, sizeof slot.Text);
+    return End(out + slot.Size, true);
+  }
+  char* end = WriteShortestText(out, value);
+  const auto size = static_cast<std::size_t>(end - out);
+  if (size <= sizeof slot.Text) {
+    slot.Bits = bits;
+    slot.Size = static_cast<std::uint8_t>(size);
+    std::memcpy(slot.Text, out, size);
+  }
+  End(end, true);
+}
+void TJsonWriter::Double(double value) { ShortestNumber(value); }
+
+void TJsonWriter::ExtendedString(Ext value) {
+  char* out = Reserve(kExtendedTextMax + 3);
+  if (comma_) *out++ = ',';
+  *out++ = '"';
+  out = WriteExtendedText(out, value);
+  *out++ = '"';
+  End(out, true);
+}
 
 namespace {
 
@@ -46,33 +86,34 @@ bool NeedsNoEscape(std::string_view text) {
 
 }  // namespace
 
-void TJsonWriter::String(std::string_view text) {
-  if (NeedsNoEscape(text)) {
-    Append(text, rapidjson::kStringType, true);
-  } else if (IsValidUtf8(text)) {
-    writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-  } else {
-    const std::string valid = ValidUtf8(text);
-    writer_.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
-  }
-}
-
 namespace {
 
-template <typename T>
-void WriteShortestNumber(TJsonWriter& writer, T value) {
-  if (!std::isfinite(value)) {
-    writer.Null();
-    return;
-  }
-  writer.Number(ShortestText(value));
+// The text between quotes with RapidJSON's escapes: \" \\ \b \f \n \r \t,
+// \u00XX for the other control characters, every other byte kept.
+std::string EscapedString(std::string_view text) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+  return {buffer.GetString(), buffer.GetSize()};
 }
 
 }  // namespace
 
-void TJsonWriter::Number(std::string_view digits) { Append(digits, rapidjson::kNumberType, false); }
-void TJsonWriter::Float(float value) { WriteShortestNumber(*this, value); }
-void TJsonWriter::Double(double value) { WriteShortestNumber(*this, value); }
+void TJsonWriter::String(std::string_view text) {
+  if (NeedsNoEscape(text)) {
+    char* out = Reserve(text.size() + 2);
+    if (comma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    End(out, true);
+  } else if (IsValidUtf8(text)) {
+    Raw(EscapedString(text));
+  } else {
+    Raw(EscapedString(ValidUtf8(text)));
+  }
+}
 
 namespace {
 
@@ -92,7 +133,7 @@ void WriteSpan(TJsonWriter& w, const TSpanResult& span) {
 
 void WriteValues(TJsonWriter& w, const TRunRecords& run) {
   const bool computed = !run.Input.GivenLoads;
-  const auto f = [&w](const char* key, F32 v) { w.Key(key), w.Float(v.raw()); };
+  const auto f = [&w](std::string_view key, F32 v) { w.Key(key), w.Float(v.raw()); };
 
   const TRafterInput& in = run.Input;
   w.StartObject();
@@ -135,9 +176,9 @@ void WriteValues(TJsonWriter& w, const TRunRecords& run) {
   f("I", s.I);
   w.Key("Wmm3"), w.Int(s.Wmm3);
   f("W", s.W), f("f", s.f), f("SpanMm", s.SpanMm);
-  w.Key("AllowedDeflection"), w.String(ExtendedText(s.AllowedDeflection));
+  w.Key("AllowedDeflection"), w.ExtendedString(s.AllowedDeflection);
   f("fmdTable", s.fmdTable), f("fmd", s.fmd), f("Sigma", s.Sigma), f("Ratio", s.Ratio), f("Reserve", s.Reserve);
-  w.Key("Capacity"), w.String(ExtendedText(s.Capacity));
+  w.Key("Capacity"), w.ExtendedString(s.Capacity);
   w.Key("StrengthOk"), w.Bool(s.StrengthOk);
   w.Key("DeflectionOk"), w.Bool(s.DeflectionOk);
   w.EndObject();

@@ -2,51 +2,103 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "cli/check_case.h"
 
 namespace kivanor::cli {
 
-// A streaming JSON writer: numbers as the shortest decimal that reads back to
-// the same float or double (null for a non-number or an infinity, which JSON
-// cannot write), strings made valid UTF-8.
+// A streaming JSON writer into its own buffer: numbers as the shortest
+// decimal that reads back to the same float or double (null for a non-number
+// or an infinity, which JSON cannot write), strings made valid UTF-8. Compact,
+// as RapidJSON's writer writes: no blanks, escapes only where JSON needs them.
 class TJsonWriter {
  public:
-  TJsonWriter() : writer_(buffer_) {}
-  void StartObject() { writer_.StartObject(); }
-  void EndObject() { writer_.EndObject(); }
-  void StartArray() { writer_.StartArray(); }
-  void EndArray() { writer_.EndArray(); }
+  void StartObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void StartArray() { Open('['); }
+  void EndArray() { Close(']'); }
   // One of the program's own keys: ASCII with nothing to escape.
-  void Key(const char* key);
+  void Key(std::string_view key) {
+    char* out = Reserve(key.size() + 4);
+    if (comma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, key.data(), key.size());
+    out += key.size();
+    *out++ = '"';
+    *out++ = ':';
+    End(out, false);
+  }
   void String(std::string_view text);
   void Float(float value);
   void Double(double value);
-  void Int(std::int64_t value) { writer_.Int64(value); }
-  void Bool(bool value) { writer_.Bool(value); }
-  void Null() { writer_.Null(); }
+  // An extended value as a string of its 21 significant digits (ExtendedText).
+  void ExtendedString(Ext value);
+  void Int(std::int64_t value);
+  void Bool(bool value) { Raw(value ? "true" : "false"); }
+  void Null() { Raw("null"); }
   // A number already written as JSON digits.
-  void Number(std::string_view digits);
-  // A line end after a complete value (JSON Lines).
-  void Newline() { buffer_.Put('\n'); }
+  void Number(std::string_view digits) { Raw(digits); }
   // A value that is already JSON text.
-  void Raw(std::string_view json) { Append(json, rapidjson::kObjectType, false); }
-  std::string_view Text() const { return {buffer_.GetString(), buffer_.GetSize()}; }
-  void Clear() {
-    buffer_.Clear();
-    writer_.Reset(buffer_);
+  void Raw(std::string_view json) {
+    char* out = Reserve(json.size() + 1);
+    if (comma_) *out++ = ',';
+    std::memcpy(out, json.data(), json.size());
+    End(out + json.size(), true);
   }
+  // A line end after a complete value (JSON Lines).
+  void Newline() {
+    char* out = Reserve(1);
+    *out++ = '\n';
+    End(out, false);
+  }
+  std::string_view Text() const { return {buffer_.data(), size_}; }
+  void Clear() { size_ = 0, comma_ = false; }
 
  private:
-  void Append(std::string_view json, rapidjson::Type type, bool quoted);
+  // Room for n more bytes (and a comma); returns where they go.
+  char* Reserve(std::size_t n) {
+    if (buffer_.size() - size_ < n + 1) Grow(n + 1);
+    return buffer_.data() + size_;
+  }
+  void Grow(std::size_t n);
+  // Ends a write at `end`; whether a value came before what follows.
+  void End(char* end, bool afterValue) {
+    size_ = static_cast<std::size_t>(end - buffer_.data());
+    comma_ = afterValue;
+  }
+  void Open(char bracket) {
+    char* out = Reserve(2);
+    if (comma_) *out++ = ',';
+    *out++ = bracket;
+    End(out, false);
+  }
+  void Close(char bracket) {
+    char* out = Reserve(1);
+    *out++ = bracket;
+    End(out, true);
+  }
+  template <typename T>
+  void ShortestNumber(T value);
 
-  rapidjson::StringBuffer buffer_;
-  rapidjson::Writer<rapidjson::StringBuffer> writer_;
+  // The texts of floats written lately, by their bits, in a slot chosen by
+  // a hash of them: a batch repeats most of its values from line to line
+  // (the defaults, whatever does not depend on the field a sweep varies).
+  struct TFloatText {
+    std::uint32_t Bits = ~std::uint32_t{0};  // a non-number: never looked up
+    std::uint8_t Size = 0;
+    char Text[16];
+  };
+  static constexpr int kFloatTextSlots = 256;
+  std::vector<TFloatText> floatTexts_ = std::vector<TFloatText>(kFloatTextSlots);
+
+  std::vector<char> buffer_;  // its size is the room; size_ bytes are written
+  std::size_t size_ = 0;
+  bool comma_ = false;  // whether a comma goes before the next key or value
 };
 
 // The members of one run's JSON object: outcome, then message and field or

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "core/utf8.h"
 
@@ -193,11 +194,186 @@ std::string ShortestExactText(T value, TDecimalSeparator separator) {
 }
 
 template <typename T>
+char* WriteShortestC(char* out, T value) {
+  if (!std::isfinite(value)) return out;
+  return std::to_chars(out, out + kShortestTextMax, value).ptr;
+}
+
+template <typename T>
 std::string ShortestC(T value) {
-  if (!std::isfinite(value)) return {};
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
+  char buffer[kShortestTextMax];
+  return std::string(buffer, WriteShortestC(buffer, value));
+}
+
+// 21 significant digits of an extended value: q = round(v·10^s), ties to
+// even as the C library's printf rounds, with 10^20 ≤ q < 10^21; Exponent is
+// the decimal exponent of the first digit, 20 - s.
+constexpr int kExtendedDigits = 21;
+constexpr UInt128 kTenTo20 = static_cast<UInt128>(kTenTo18) * 100;
+constexpr UInt128 kTenTo21 = kTenTo20 * 10;
+constexpr std::uint64_t kTenTo12 = 1000000000000ull;
+
+struct TExtendedDigits {
+  UInt128 Q;
+  int Exponent;
+};
+
+// The three decimal digits of v < 1000.
+void WriteThreeDigits(char* out, std::uint32_t v) {
+  out[0] = static_cast<char>('0' + v / 100);
+  out[1] = static_cast<char>('0' + v / 10 % 10);
+  out[2] = static_cast<char>('0' + v % 10);
+}
+
+// A whole number of any size as little-endian 32-bit limbs, for the extended
+// values whose scaling does not fit in 128 bits (below about 10^-7 or from
+// 10^21 on). Only what an exact division by long hand needs.
+class TBigWhole {
+ public:
+  explicit TBigWhole(std::uint64_t v) : limbs_{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)} {
+    Trim();
+  }
+  void MultiplyBy(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = static_cast<std::uint64_t>(limb) * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+  void MultiplyByPowerOfTen(int n) {
+    for (; n >= 9; n -= 9) MultiplyBy(1000000000u);
+    if (n > 0) MultiplyBy(static_cast<std::uint32_t>(kPowersOfTen[n]));
+  }
+  void ShiftLeft(int bits) {
+    if (bits <= 0 || limbs_.empty()) return;
+    const int whole = bits / 32, part = bits % 32;
+    if (part) {
+      std::uint32_t carry = 0;
+      for (std::uint32_t& limb : limbs_) {
+        const std::uint32_t next = limb >> (32 - part);
+        limb = (limb << part) | carry;
+        carry = next;
+      }
+      if (carry) limbs_.push_back(carry);
+    }
+    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(whole), 0u);
+  }
+  void ShiftRightOne() {
+    for (std::size_t i = 0; i < limbs_.size(); ++i)
+      limbs_[i] = (limbs_[i] >> 1) | (i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0);
+    Trim();
+  }
+  int Compare(const TBigWhole& other) const {
+    if (limbs_.size() != other.limbs_.size()) return limbs_.size() < other.limbs_.size() ? -1 : 1;
+    for (std::size_t i = limbs_.size(); i-- > 0;)
+      if (limbs_[i] != other.limbs_[i]) return limbs_[i] < other.limbs_[i] ? -1 : 1;
+    return 0;
+  }
+  // Precondition: other ≤ *this.
+  void Subtract(const TBigWhole& other) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      std::int64_t d = static_cast<std::int64_t>(limbs_[i]) - borrow -
+                       (i < other.limbs_.size() ? static_cast<std::int64_t>(other.limbs_[i]) : 0);
+      borrow = d < 0;
+      if (d < 0) d += std::int64_t{1} << 32;
+      limbs_[i] = static_cast<std::uint32_t>(d);
+    }
+    Trim();
+  }
+
+ private:
+  void Trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+  std::vector<std::uint32_t> limbs_;
+};
+
+// A quotient before rounding, and whether rounding to nearest with ties to
+// even takes it up by one.
+struct TQuotient {
+  UInt128 Floor;
+  bool RoundUp;
+};
+
+// N / D for a quotient below 2^81, by long division one bit at a time: slow,
+// and used only where the 128-bit route cannot serve.
+TQuotient Divide(TBigWhole N, TBigWhole D) {
+  constexpr int kTopBit = 80;
+  D.ShiftLeft(kTopBit);
+  UInt128 q = 0;
+  for (int bit = kTopBit; bit >= 0; --bit) {
+    if (N.Compare(D) >= 0) {
+      N.Subtract(D);
+      q |= static_cast<UInt128>(1) << bit;
+    }
+    if (bit > 0) D.ShiftRightOne();
+  }
+  // N is now the remainder r < D: compare 2r with D.
+  N.ShiftLeft(1);
+  const int c = N.Compare(D);
+  return {q, c > 0 || (c == 0 && (q & 1))};
+}
+
+// v·10^s for v = m·2^k, when it is below 2^81: by a shift of m·5^s where
+// that fits in 128 bits (10^-7 < v < 10^21 or so), else by long division.
+TQuotient Scaled(std::uint64_t m, int k, int s) {
+  if (k < 0 && s >= 0 && s <= 27) {
+    // 5^27 < 2^63, so m·5^s < 2^127; v·10^s = m·5^s / 2^(-k-s).
+    UInt128 N = m;
+    for (int i = 0; i < s; ++i) N *= 5;
+    const int shift = -k - s;
+    if (shift >= 1 && shift <= 126) {
+      const UInt128 q = N >> shift;
+      const UInt128 r = N - (q << shift);
+      const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+      return {q, r > half || (r == half && (q & 1))};
+    }
+  }
+  TBigWhole N(m), D(1);
+  if (k >= 0) N.ShiftLeft(k);
+  else D.ShiftLeft(-k);
+  if (s >= 0) N.MultiplyByPowerOfTen(s);
+  else D.MultiplyByPowerOfTen(-s);
+  return Divide(N, D);
+}
+
+// Nothing for a zero. Precondition: v not negative and finite.
+std::optional<TExtendedDigits> ExtendedDigits(Ext v) {
+  // v = m·2^k from the x87 format; a subnormal has the least exponent.
+  unsigned char bytes[sizeof(Ext)];
+  std::memcpy(bytes, &v, sizeof bytes);
+  std::uint64_t m;
+  std::uint16_t biased;
+  std::memcpy(&m, bytes, sizeof m);
+  std::memcpy(&biased, bytes + 8, sizeof biased);
+  biased &= 0x7FFF;
+  // Of a pseudo-denormal (least exponent, leading bit set, which arithmetic
+  // never makes) the leading bit is ignored when any other is set, as the C
+  // library reads it.
+  if (biased == 0 && (m << 1) != 0) m &= ~(std::uint64_t{1} << 63);
+  if (m == 0) return std::nullopt;
+  const int k = (biased == 0 ? 1 : static_cast<int>(biased)) - 16383 - 63;
+  // v lies in [2^e, 2^(e+1)); floor(e·log10 2) is floor(log10 v) or one less
+  // (1292913986 / 2^32 is log10 2 to ten digits), and a miss moves s by one.
+  const int e = k + 63 - __builtin_clzll(m);
+  const int log10Estimate = static_cast<int>((static_cast<std::int64_t>(e) * 1292913986) >> 32);
+  int s = kExtendedDigits - 1 - log10Estimate;
+  for (;;) {
+    const TQuotient scaled = Scaled(m, k, s);
+    if (scaled.Floor < kTenTo20) {
+      ++s;
+    } else if (scaled.Floor >= kTenTo21) {
+      --s;
+    } else {
+      UInt128 q = scaled.Floor + scaled.RoundUp;
+      int exponent = kExtendedDigits - 1 - s;
+      if (q == kTenTo21) q = kTenTo20, ++exponent;  // 999...9.5 rounded up
+      return TExtendedDigits{q, exponent};
+    }
+  }
 }
 
 }  // namespace
@@ -298,10 +474,39 @@ std::string ExactText(Ext value, TDecimalSeparator separator) {
 std::string ShortestText(float value) { return ShortestC(value); }
 std::string ShortestText(double value) { return ShortestC(value); }
 
+char* WriteShortestText(char* out, float value) { return WriteShortestC(out, value); }
+char* WriteShortestText(char* out, double value) { return WriteShortestC(out, value); }
+
+char* WriteExtendedText(char* out, Ext value) {
+  if (std::signbit(value)) *out++ = '-';
+  if (std::isnan(value)) return std::memcpy(out, "nan", 3), out + 3;
+  if (std::isinf(value)) return std::memcpy(out, "inf", 3), out + 3;
+  char digits[kExtendedDigits];
+  int exponent = 0;
+  const std::optional<TExtendedDigits> d = ExtendedDigits(std::fabs(value));
+  if (!d) {
+    std::memset(digits, '0', sizeof digits);
+  } else {
+    WriteNineDigits(digits, static_cast<std::uint32_t>(d->Q / kTenTo12));
+    const auto low = static_cast<std::uint64_t>(d->Q % kTenTo12);
+    WriteThreeDigits(digits + 9, static_cast<std::uint32_t>(low / 1000000000));
+    WriteNineDigits(digits + 12, static_cast<std::uint32_t>(low % 1000000000));
+    exponent = d->Exponent;
+  }
+  *out++ = digits[0];
+  *out++ = '.';
+  std::memcpy(out, digits + 1, kExtendedDigits - 1);
+  out += kExtendedDigits - 1;
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 5, magnitude).ptr;
+}
+
 std::string ExtendedText(Ext value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 20).ptr;
-  return std::string(buffer, end);
+  char buffer[kExtendedTextMax];
+  return std::string(buffer, WriteExtendedText(buffer, value));
 }
 
 }  // namespace kivanor

@@ -45,9 +45,22 @@ std::string ExactText(Ext value, TDecimalSeparator separator);
 // ("0.05", "1e+20"); a non-number or an infinity gives the empty text.
 std::string ShortestText(float value);
 std::string ShortestText(double value);
+// The same text written at `out`, which has room for kShortestTextMax bytes;
+// returns the end of what was written.
+inline constexpr int kShortestTextMax = 32;
+char* WriteShortestText(char* out, float value);
+char* WriteShortestText(char* out, double value);
 
 // An extended value in C exponent syntax with 21 significant digits, enough
-// to read back to the same value: "1.73205078124999999993e+01".
+// to read back to the same value: "1.73205078124999999993e+01". Rounded to
+// nearest with ties to even, by integer arithmetic on the 64-bit significand
+// (no C library printf, whose long double differs between platforms). Zero
+// is "0.00000000000000000000e+00"; non-numbers "nan", "inf", "-inf" (with
+// the sign bit: "-nan"); the exponent has at least two digits ("e-4951").
 std::string ExtendedText(Ext value);
+// The same text written at `out`, which has room for kExtendedTextMax bytes;
+// returns the end of what was written.
+inline constexpr int kExtendedTextMax = 32;
+char* WriteExtendedText(char* out, Ext value);
 
 }  // namespace kivanor

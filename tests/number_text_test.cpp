@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -114,6 +117,79 @@ TEST(NumberText, ShortestAndExtendedTextsReadBack) {
   for (long double v : {1.0L / 3, 1e-4000L, 1.18973149535723176502e+4932L, -2.5L})
     EXPECT_EQ(std::strtold(ExtendedText(v).c_str(), nullptr), v) << ExtendedText(v);
 }
+
+struct ExtendedCase {
+  Ext value;
+  const char* text;
+  friend void PrintTo(const ExtendedCase& c, std::ostream* os) { *os << c.text; }
+};
+
+class ExtendedTextCases : public testing::TestWithParam<ExtendedCase> {};
+
+TEST_P(ExtendedTextCases, TwentyOneDigitsRoundedToNearestEven) {
+  const ExtendedCase& c = GetParam();
+  EXPECT_EQ(ExtendedText(c.value), c.text);
+}
+
+// The texts are glibc's printf("%.20Le") of each value.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExtendedTextCases,
+    testing::Values(ExtendedCase{0.005L * 3464.1015625L, "1.73205078124999999993e+01"},
+                    ExtendedCase{0.0L, "0.00000000000000000000e+00"},
+                    ExtendedCase{-0.0L, "-0.00000000000000000000e+00"},
+                    ExtendedCase{1.0L, "1.00000000000000000000e+00"},
+                    ExtendedCase{0.1L, "1.00000000000000000001e-01"},
+                    ExtendedCase{-2.5L, "-2.50000000000000000000e+00"},
+                    // (2^63 + 1) / 16 and (2^63 + 3) / 16 end in a 5 just past
+                    // the 21st digit: ties, to the even digit.
+                    ExtendedCase{0x1.0000000000000002p59L, "5.76460752303423488062e+17"},
+                    ExtendedCase{0x1.0000000000000006p59L, "5.76460752303423488188e+17"},
+                    // Around the edges of the 128-bit route.
+                    ExtendedCase{1e21L, "1.00000000000000000000e+21"},
+                    ExtendedCase{0xd.8d726b7177a7fffp+66L, "9.99999999999999999936e+20"},
+                    ExtendedCase{1e-7L, "9.99999999999999999985e-08"},
+                    ExtendedCase{0x1p63L, "9.22337203685477580800e+18"},
+                    ExtendedCase{0x1.fffffffffffffffep62L, "9.22337203685477580750e+18"},
+                    ExtendedCase{std::numeric_limits<Ext>::max(), "1.18973149535723176502e+4932"},
+                    ExtendedCase{std::numeric_limits<Ext>::min(), "3.36210314311209350626e-4932"},
+                    ExtendedCase{std::numeric_limits<Ext>::denorm_min(), "3.64519953188247460253e-4951"},
+                    ExtendedCase{INFINITY, "inf"}, ExtendedCase{-INFINITY, "-inf"}, ExtendedCase{NAN, "nan"}));
+
+#if defined(__GLIBC__)
+// The same text as glibc's printf, which std::to_chars uses for an extended
+// value, over random values: every exponent, the usual range, ties (odd
+// significands a few halvings from whole) and subnormals.
+TEST(NumberText, ExtendedTextIsThePrintfText) {
+  std::mt19937_64 random(20261213);
+  const auto make = [](std::uint64_t m, int biasedExponent) {
+    unsigned char bytes[sizeof(Ext)] = {};
+    const auto e = static_cast<std::uint16_t>(biasedExponent);
+    std::memcpy(bytes, &m, sizeof m);
+    std::memcpy(bytes + 8, &e, sizeof e);
+    Ext v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const std::uint64_t m = random() | (std::uint64_t{1} << 63);
+    Ext v;
+    switch (i % 8) {
+      case 0: v = make(m, 1 + static_cast<int>(random() % 0x7FFE)); break;
+      case 1: v = make(random() >> 1 >> (random() % 63), 0); break;
+      case 2: case 3: v = make(m | 1, 16383 + 62 - static_cast<int>(random() % 10)); break;
+      default: v = make(m, 16383 - 40 + static_cast<int>(random() % 120)); break;
+    }
+    if (i % 16 == 0 && i % 8 != 0) v = -v;
+    char expected[64];
+    const auto end = std::to_chars(expected, expected + sizeof expected, v, std::chars_format::scientific, 20).ptr;
+    const std::string text = ExtendedText(v);
+    if (text != std::string(expected, end) && ++mismatches <= 10)
+      ADD_FAILURE() << std::string(expected, end) << " written as " << text;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace kivanor
