@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -57,7 +58,6 @@ TFAbout::TFAbout(HWND owner) {
   PlaceCentred(Handle, Scaled(form::kAboutClientWidth), Scaled(form::kAboutClientHeight));
 
   Font = CreateWindowFont(Scaled(form::kFontPixels));
-  LinkFont = CreateWindowFont(Scaled(form::kFontPixels), true);
   const auto create = [this](const wchar_t* windowClass, const std::string& text, DWORD style, DWORD exStyle,
                              const form::TControl& control, int id, HFONT font) {
     const form::TRect r = control.Place;
@@ -76,6 +76,8 @@ TFAbout::TFAbout(HWND owner) {
                    Font);
   Label1 = create(L"STATIC", std::string(form::kEmailLabel.Text) + form::kMakerEmail, SS_LEFT | SS_NOPREFIX, 0,
                   form::kEmailLabel, idLabel1, Font);
+  FitFontToMemo(lines);
+  LinkFont = CreateWindowFont(FontPixels, true);
   Label4 = create(L"STATIC", form::kWebLabel.Text, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, form::kWebLabel, idLabel4,
                   LinkFont);
   LastFocus = Memo1;
@@ -89,6 +91,31 @@ TFAbout::~TFAbout() {
 }
 
 int TFAbout::Scaled(int pixels) const { return MulDiv(pixels, Dpi, 96); }
+
+void TFAbout::FitFontToMemo(const std::string& text) {
+  // Each line of the text is meant to stand on one line of the memo. Where
+  // the system's "MS Sans Serif" is wider than the one the window was laid
+  // out in (or another face stands in for it), the font is made a pixel
+  // smaller at a time, down to 9 pixels at 96 pixels per inch, until every
+  // line fits.
+  const std::wstring wide = Wide(text);
+  FontPixels = Scaled(form::kFontPixels);
+  for (;;) {
+    RECT area;
+    SendMessageW(Memo1, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    int widest = 0;
+    for (std::size_t start = 0; start <= wide.size();) {
+      std::size_t end = wide.find(L"\r\n", start);
+      if (end == std::wstring::npos) end = wide.size();
+      widest = std::max(widest, TextWidth(Font, wide.substr(start, end - start)));
+      start = end + 2;
+    }
+    if (widest <= area.right - area.left || FontPixels <= Scaled(9)) break;
+    HFONT smaller = CreateWindowFont(--FontPixels);
+    for (HWND control : {Memo1, Button1, Label1}) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(smaller), TRUE);
+    DeleteObject(std::exchange(Font, smaller));
+  }
+}
 
 void TFAbout::Button1Click() { Showing = false; }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace kivanor::win {
 
 class TFAbout {
@@ -35,8 +37,10 @@ class TFAbout {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   int Scaled(int pixels) const;
+  void FitFontToMemo(const std::string& text);
 
   int Dpi = 96;
+  int FontPixels = 11;
   HFONT Font = nullptr;
   HFONT LinkFont = nullptr;
   HWND LastFocus = nullptr;

@@ -214,11 +214,20 @@ TFKivanor::TFKivanor() {
   for (const char* item : form::kSortItems)
     SendMessageW(CBSort, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
   SendMessageW(CBSort, CB_SETCURSEL, form::kSortItemAtStart, 0);
-  RECT closed;
-  GetWindowRect(CBSort, &closed);
-  const LRESULT fieldHeight = SendMessageW(CBSort, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-  SendMessageW(CBSort, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-               fieldHeight + sort.Height - (closed.bottom - closed.top));
+  // Systems differ in how the field's height becomes the box's: the heights
+  // around the first guess are tried until the box has the table's height.
+  const auto closedHeight = [this] {
+    RECT closed;
+    GetWindowRect(CBSort, &closed);
+    return static_cast<int>(closed.bottom - closed.top);
+  };
+  const auto fieldHeight = static_cast<int>(SendMessageW(CBSort, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  const int guess = fieldHeight + sort.Height - closedHeight();
+  for (const int step : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+    if (closedHeight() == sort.Height) break;
+    SendMessageW(CBSort, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), guess + step);
+  }
+
 
   // As wide as its text, and never narrower than the table says: a font
   // wider than the one the table was measured in must not clip it.
