@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     std::string text;
     for (HWND w : Descendants(box)) {
       if (ClassOf(w) != L"Static") continue;
-      if ((GetWindowLongW(w, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = true;
+      if ((GetWindowLongW(w, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        icon = icon || (IsWindowVisible(w) && SendMessageW(w, STM_GETICON, 0, 0) != 0);
       else if (GetDlgCtrlID(w) == 0xFFFF) text = Utf8(TextOf(w));
     }
     return Print("icon=" + std::to_string(icon) + " title=" + Utf8(TextOf(box)) + " text=" + text), 0;
