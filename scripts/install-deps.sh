@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
   hyperfine time
   python3-numpy
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine librsvg2-bin locales
 )
 
 missing=()

@@ -195,9 +195,10 @@ click 56 252
 wait_for "visible=1" about || fail "the about window did not open"
 sleep 0.5
 expect "layout with the about window" "layout ok" layout
+about=$(xdotool search --name '^О программе$' 2>/dev/null | head -1 || true)
+[[ -n $about ]] || { echo "FAIL: no X window of the about window" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
 if ((shots)); then
-  about=$(xdotool search --name '^О программе$' 2>/dev/null | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
   import -window root "$work/about.png"
   "$convert" "$work/about.png" -crop "${ABOUT_WIDTH}x${ABOUT_HEIGHT}+${ABOUT_X}+${ABOUT_Y}" +repage \
     docs/win-about-window.png
@@ -205,7 +206,8 @@ fi
 keys Escape
 expect "Escape leaves the about window open" "visible=1" about
 about_border=$(((ABOUT_WIDTH - 556) / 2))
-xdotool mousemove $((ABOUT_X + about_border + 472 + 37)) $((ABOUT_Y + ABOUT_HEIGHT - 288 - about_border + 256 + 12)) click 1 2>/dev/null || true
+# A click on "Закрыть" (472, 256, 75 x 25 in the about window's client area).
+xdotool mousemove $((ABOUT_X + about_border + 472 + 37)) $((ABOUT_Y + ABOUT_HEIGHT - 288 - about_border + 256 + 12)) click 1
 wait_for "visible=0" about || fail "Закрыть did not close the about window"
 expect "focus back on the about command" "Button2" focus
 
