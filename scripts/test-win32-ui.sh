@@ -2,7 +2,7 @@
 # test-win32-ui.sh [BUILD_DIR] [--screenshots]
 # Drives kivanor.exe (the Win32 program of a Windows cross build) under 64-bit
 # Wine on a private Xvfb with real mouse and key events (xdotool), with
-# Russian regional settings (decimal comma), and checks: the layout against
+# Russian regional settings (decimal comma, then a full stop), and checks: the layout against
 # the form description, the key filter, the default report's colours (pixels
 # of a screenshot), a stop message and the focus after it, an error box with
 # its text and icon and the focus after it, and the about window. The probe
@@ -87,23 +87,42 @@ wait_for() {  # wait_for EXPECTED PROBE-ARGS...
   return 1
 }
 
-timeout 600 "${wine_env[@]}" "$wine" "$exe" >/dev/null 2>&1 &
-program_pid=$!
-window=
-for _ in $(seq 120); do
-  window=$(xdotool search --name '^Kivanor 1\.1$' 2>/dev/null | head -1 || true)
-  [[ -n $window ]] && break
-  sleep 0.25
-done
-[[ -n $window ]] || { echo "FAIL: the main window did not appear" >&2; exit 1; }
-sleep 1
+start_program() {
+  timeout 600 "${wine_env[@]}" "$wine" "$exe" >/dev/null 2>&1 &
+  program_pid=$!
+  window=
+  for _ in $(seq 120); do
+    window=$(xdotool search --name '^Kivanor 1\.1$' 2>/dev/null | head -1 || true)
+    [[ -n $window ]] && break
+    sleep 0.25
+  done
+  [[ -n $window ]] || { echo "FAIL: the main window did not appear" >&2; exit 1; }
+  sleep 1
+  # The client area's place on the screen: Wine's frame has equal borders
+  # left, right and below, and the caption above.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  border=$(((WIDTH - 650) / 2))
+  client_x=$((X + border))
+  client_y=$((Y + HEIGHT - 415 - border))
+}
+# Closing the main window ends the program with exit code 0.
+close_program() {
+  xdotool key alt+F4
+  local status=0
+  for _ in $(seq 80); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    fail "the program did not end"
+  else
+    wait "$program_pid" || status=$?
+    [[ $status == 0 ]] && echo "ok: exit code 0" || fail "exit code $status"
+  fi
+  program_pid=
+}
 
-# The client area's place on the screen: Wine's frame has equal borders left,
-# right and below, and the caption above.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-border=$(((WIDTH - 650) / 2))
-client_x=$((X + border))
-client_y=$((Y + HEIGHT - 415 - border))
+# The Russian regional settings give the decimal comma; a run of an earlier
+# test may have left another separator in the prefix.
+probe separator , >/dev/null
+start_program
 # click LEFT TOP: a mouse click at a point of the main window's client area.
 click() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.4; }
 keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
@@ -211,17 +230,18 @@ xdotool mousemove $((ABOUT_X + about_border + 472 + 37)) $((ABOUT_Y + ABOUT_HEIG
 wait_for "visible=0" about || fail "Закрыть did not close the about window"
 expect "focus back on the about command" "Button2" focus
 
-# Closing the main window ends the program with exit code 0.
-xdotool key alt+F4
-status=0
-for _ in $(seq 80); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.25; done
-if kill -0 "$program_pid" 2>/dev/null; then
-  fail "the program did not end"
-else
-  wait "$program_pid" || status=$?
-  [[ $status == 0 ]] && echo "ok: exit code 0" || fail "exit code $status"
-fi
-program_pid=
+close_program
+
+# With a full stop for the separator: the snow factor reads 1.6 and a typed
+# comma becomes a full stop.
+probe separator . >/dev/null
+start_program
+expect "snow factor written with the full stop" "1.6" text LEYf
+click_field 16 80
+keys End BackSpace 1 comma 5
+expect "key filter with the full stop" "1.5" text LEA
+close_program
+probe separator , >/dev/null
 
 ((failures == 0)) && echo "win32 window tests: all passed" || echo "win32 window tests: $failures failed"
 ((failures == 0))

@@ -5,6 +5,8 @@
 //   probe focus        the control of the main window that has the focus
 //   probe box          the open message box: "icon=0|1" and its text
 //   probe about        the about window: "visible=0|1"
+//   probe separator C  sets the user's decimal separator to C and announces
+//                      the change to every window (WM_SETTINGCHANGE "intl")
 // Exit status 0, or 1 with the reason on standard output.
 #include <windows.h>
 
@@ -19,6 +21,7 @@ namespace {
 
 using namespace kivanor;
 using kivanor::win::Utf8;
+using kivanor::win::Wide;
 
 struct TExpected {
   std::string Name;
@@ -150,6 +153,19 @@ int CheckLayout(HWND top, int width, int height, const std::vector<TExpected>& c
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "separator" && argc > 2) {
+    const std::wstring separator = kivanor::win::Wide(argv[2]);
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+      return Print("cannot open the regional settings"), 1;
+    RegSetValueExW(key, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(separator.c_str()),
+                   static_cast<DWORD>((separator.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    DWORD_PTR result;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                        5000, &result);
+    return Print("separator set"), 0;
+  }
   const HWND program = MainWindow();
   if (!program) return Print("no main window"), 1;
   const std::vector<TExpected> controls = MainControls();
