@@ -5,7 +5,8 @@
 # Russian regional settings (decimal comma, then a full stop), and checks: the layout against
 # the form description, the key filter, the default report's colours (pixels
 # of a screenshot), a stop message and the focus after it, an error box with
-# its text and icon and the focus after it, and the about window. The probe
+# its text and icon and the focus after it, the tab order, the mode switch and
+# the about window. The probe
 # kivanor-probe.exe reads controls, focus and message boxes from outside.
 # --screenshots also writes docs/win-main-window.png and
 # docs/win-about-window.png. Every wait has a timeout; Wine and Xvfb are
@@ -133,6 +134,29 @@ calculate() { click 601 252; }
 expect "layout of the main window" "layout ok" layout
 expect "focus at start" "CB1" focus
 expect "snow factor written with the decimal comma" "1,6" text LEYf
+
+# Tab runs through the enabled controls in the described order and back.
+order=(LEA LESnow LEB LEYf LEUgol LEPokr LEStrB LEObrB LEStrH LEObrH LEStrStep LEObrStep Button2 CBSort Button1 Report CB1)
+visited=()
+for _ in "${order[@]}"; do
+  keys Tab
+  visited+=("$(probe focus)")
+done
+[[ ${visited[*]} == "${order[*]}" ]] && echo "ok: tab order" || fail "tab order: ${visited[*]}"
+
+# The mode switch (Space on CB1): the given loads are enabled, the seven
+# computed-load fields disabled; the given loads take any character.
+keys space
+enabled=$(for f in LEqr LEqn LEA LEB LEUgol LEStrB LEStrH LEStrStep LEObrB LEObrH LEObrStep LEPokr LEYf LESnow; do
+  probe enabled $f; done | tr -d '\n')
+[[ $enabled == 11111110000000 ]] && echo "ok: given-loads mode" || fail "given-loads mode: $enabled"
+click_field 16 48
+keys End x
+expect "given load takes a letter" "200x" text LEqr
+keys BackSpace
+click $((264 + 16 + 8)) $((4 + 24 + 8))
+enabled=$(for f in LEqr LEqn LEYf LESnow; do probe enabled $f; done | tr -d '\n')
+[[ $enabled == 0011 ]] && echo "ok: computed-loads mode again" || fail "computed-loads mode: $enabled"
 
 # The default report: red bold, green bold, red, then window text.
 calculate

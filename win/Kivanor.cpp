@@ -170,6 +170,9 @@ int RunKivanor(int showState) {
     about = std::make_unique<TFAbout>(mainWindow->Handle);
     FAbout = about.get();
     mainWindow->Show(showState);
+    // An error in a window procedure while the windows were made is a
+    // start-up error: shown, and the program ends.
+    if (PendingError) std::rethrow_exception(std::exchange(PendingError, nullptr));
   } catch (...) {
     ShowCurrentException();
     FAbout = nullptr;

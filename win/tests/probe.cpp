@@ -2,6 +2,7 @@
 // window tests (scripts/test-win32-ui.sh). Not part of the program.
 //   probe layout       every control where the form description puts it
 //   probe text NAME    the text of a control of the main window
+//   probe enabled NAME "1" or "0"
 //   probe focus        the control of the main window that has the focus
 //   probe box          the open message box: "icon=0|1" and its text
 //   probe about        the about window: "visible=0|1"
@@ -180,6 +181,11 @@ int main(int argc, char** argv) {
     HWND control = Find(controls, program, argv[2]);
     if (!control) return Print(std::string("no control ") + argv[2]), 1;
     return Print(Utf8(TextOf(control))), 0;
+  }
+  if (command == "enabled" && argc > 2) {
+    HWND control = Find(controls, program, argv[2]);
+    if (!control) return Print(std::string("no control ") + argv[2]), 1;
+    return Print(IsWindowEnabled(control) ? "1" : "0"), 0;
   }
   if (command == "focus") {
     GUITHREADINFO info{};
