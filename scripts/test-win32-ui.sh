@@ -70,11 +70,17 @@ timeout 60 "$wineserver" -w
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 probe() { timeout 60 "${wine_env[@]}" "$wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+# Asks the probe until it gives the expected answer, for up to 10 seconds:
+# the program may still be handling the last event.
 expect() {  # expect WHAT EXPECTED PROBE-ARGS...
-  local what=$1 expected=$2 got
+  local what=$1 expected=$2 got=
   shift 2
-  got=$(probe "$@" || true)
-  [[ $got == "$expected" ]] && echo "ok: $what" || fail "$what: expected [$expected], got [$got]"
+  for _ in $(seq 20); do
+    got=$(probe "$@" || true)
+    [[ $got == "$expected" ]] && { echo "ok: $what"; return 0; }
+    sleep 0.5
+  done
+  fail "$what: expected [$expected], got [$got]"
 }
 # Waits until a probe answers as expected (a window appears or goes).
 wait_for() {  # wait_for EXPECTED PROBE-ARGS...
@@ -138,8 +144,9 @@ expect "snow factor written with the decimal comma" "1,6" text LEYf
 # Tab runs through the enabled controls in the described order and back.
 order=(LEA LESnow LEB LEYf LEUgol LEPokr LEStrB LEObrB LEStrH LEObrH LEStrStep LEObrStep Button2 CBSort Button1 Report CB1)
 visited=()
-for _ in "${order[@]}"; do
+for name in "${order[@]}"; do
   keys Tab
+  wait_for "$name" focus || true
   visited+=("$(probe focus)")
 done
 [[ ${visited[*]} == "${order[*]}" ]] && echo "ok: tab order" || fail "tab order: ${visited[*]}"
@@ -147,6 +154,7 @@ done
 # The mode switch (Space on CB1): the given loads are enabled, the seven
 # computed-load fields disabled; the given loads take any character.
 keys space
+wait_for 1 enabled LEqr || true
 enabled=$(for f in LEqr LEqn LEA LEB LEUgol LEStrB LEStrH LEStrStep LEObrB LEObrH LEObrStep LEPokr LEYf LESnow; do
   probe enabled $f; done | tr -d '\n')
 [[ $enabled == 11111110000000 ]] && echo "ok: given-loads mode" || fail "given-loads mode: $enabled"
@@ -155,12 +163,14 @@ keys End x
 expect "given load takes a letter" "200x" text LEqr
 keys BackSpace
 click $((264 + 16 + 8)) $((4 + 24 + 8))
+wait_for 0 enabled LEqr || true
 enabled=$(for f in LEqr LEqn LEYf LESnow; do probe enabled $f; done | tr -d '\n')
 [[ $enabled == 0011 ]] && echo "ok: computed-loads mode again" || fail "computed-loads mode: $enabled"
 
 # The default report: red bold, green bold, red, then window text.
 calculate
-sleep 1
+wait_for "Прочность" text Report || true
+sleep 0.5
 expect "focus stays on the calculate button" "Button1" focus
 report=$(probe text Report)
 [[ $report == "Прочность не обеспечена."* ]] && echo "ok: report text" || fail "report text: [$report]"
@@ -247,6 +257,7 @@ if ((shots)); then
     docs/win-about-window.png
 fi
 keys Escape
+sleep 1
 expect "Escape leaves the about window open" "visible=1" about
 about_border=$(((ABOUT_WIDTH - 556) / 2))
 # A click on "Закрыть" (472, 256, 75 x 25 in the about window's client area).
