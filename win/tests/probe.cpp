@@ -155,7 +155,7 @@ int CheckLayout(HWND top, int width, int height, const std::vector<TExpected>& c
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "separator" && argc > 2) {
-    const std::wstring separator = kivanor::win::Wide(argv[2]);
+    const std::wstring separator = Wide(argv[2]);
     HKEY key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
       return Print("cannot open the regional settings"), 1;
