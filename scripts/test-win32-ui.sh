@@ -60,7 +60,10 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   timeout 120 "$wineserver" -w
 fi
 # Wine draws the window frames itself (there is no window manager) with the
-# glyphs of its Marlett font.
+# glyphs of its Marlett font. Wine's bitmap "MS Sans Serif" (sserifer.fon) is
+# left out on purpose: Wine's RichEdit draws Cyrillic in a bitmap font with
+# its letters run together, so "MS Sans Serif" stays Wine's default stand-in,
+# Liberation Sans.
 timeout 60 "${wine_env[@]}" "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 if [[ -f /usr/share/wine/fonts/marlett.ttf ]]; then
   cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || true
