@@ -4,7 +4,8 @@
 # Wine on a private Xvfb with real mouse and key events (xdotool), with
 # Russian regional settings (decimal comma, then a full stop), and checks: the layout against
 # the form description, the key filter, the default report's colours (pixels
-# of a screenshot), a stop message and the focus after it, an error box with
+# of a screenshot, and the RichEdit's own colours and weights, also of a second
+# report), a stop message and the focus after it, an error box with
 # its text and icon and the focus after it, the tab order, the mode switch and
 # the about window. The probe
 # kivanor-probe.exe reads controls, focus and message boxes from outside.
@@ -177,6 +178,11 @@ sleep 0.5
 expect "focus stays on the calculate button" "Button1" focus
 report=$(probe text Report)
 [[ $report == "Прочность не обеспечена."* ]] && echo "ok: report text" || fail "report text: [$report]"
+# Colour and weight of each line that is not empty, as the box holds them.
+formats() { probe formats | cut -d' ' -f1,2 | tr '\n' ';'; }
+got=$(formats)
+[[ $got == "255,0,0 bold;0,128,0 bold;255,0,0 regular;0,0,0 regular;0,0,0 bold;0,0,0 regular;0,0,0 regular;0,0,0 regular;" ]] &&
+  echo "ok: report colours and weights" || fail "report colours and weights: $got"
 import -window root "$work/main.png"
 "$convert" "$work/main.png" -crop 629x133+$((client_x + 10))+$((client_y + 274)) +repage ppm:"$work/report.ppm"
 colours=$(python3 - "$work/report.ppm" <<'PY'
@@ -244,6 +250,18 @@ keys Return
 wait_for "no box" box || fail "the error box did not close"
 expect "focus back on the calculate button after the error" "Button1" focus
 [[ $(probe text Report) == "$report" ]] && echo "ok: report kept after the error" || fail "report changed by the error"
+
+# A passing report replaces the failing one; no line keeps the colour of the
+# line that stood there before.
+click_field 16 152
+keys End BackSpace BackSpace BackSpace BackSpace 5 0
+click_field 16 176
+keys End BackSpace BackSpace BackSpace 2 0 0
+calculate
+wait_for "Прочность обеспечена." text Report || fail "no passing report"
+got=$(formats)
+[[ $got == "0,128,0 bold;0,128,0 bold;0,0,0 regular;0,0,0 regular;0,0,0 bold;0,0,0 regular;0,0,0 regular;0,0,0 regular;" ]] &&
+  echo "ok: second report's colours and weights" || fail "second report's colours and weights: $got"
 
 # The about window: modal, laid out as described, Escape leaves it open,
 # "Закрыть" closes it and the focus returns to the about command.

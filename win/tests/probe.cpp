@@ -5,11 +5,13 @@
 //   probe enabled NAME "1" or "0"
 //   probe focus        the control of the main window that has the focus
 //   probe box          the open message box: "icon=0|1" and its text
+//   probe formats      each line of the report: "R,G,B bold|regular text"
 //   probe about        the about window: "visible=0|1"
 //   probe separator C  sets the user's decimal separator to C and announces
 //                      the change to every window (WM_SETTINGCHANGE "intl")
 // Exit status 0, or 1 with the reason on standard output.
 #include <windows.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <string>
@@ -214,6 +216,49 @@ int main(int argc, char** argv) {
       else if (GetDlgCtrlID(w) == 0xFFFF) text = Utf8(TextOf(w));
     }
     return Print("icon=" + std::to_string(icon) + " title=" + Utf8(TextOf(box)) + " text=" + text), 0;
+  }
+  if (command == "formats") {
+    // The report's character format, line by line: EM_GETCHARFORMAT writes
+    // into memory of the program's own process, which is read back.
+    HWND report = Find(controls, program, "Report");
+    if (!report) return Print("no report"), 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(report, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return Print("cannot open the program's process"), 1;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(CHARFORMAT2W), MEM_COMMIT, PAGE_READWRITE);
+    const auto lines = static_cast<int>(SendMessageW(report, EM_GETLINECOUNT, 0, 0));
+    for (int line = 0; line < lines; ++line) {
+      const auto start = static_cast<int>(SendMessageW(report, EM_LINEINDEX, line, 0));
+      const auto length = static_cast<int>(SendMessageW(report, EM_LINELENGTH, start, 0));
+      if (length == 0) continue;
+      SendMessageW(report, EM_SETSEL, start, start + length);
+      CHARFORMAT2W format{};
+      format.cbSize = sizeof format;
+      WriteProcessMemory(process, remote, &format, sizeof format, nullptr);
+      SendMessageW(report, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(remote));
+      ReadProcessMemory(process, remote, &format, sizeof format, nullptr);
+      std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+      TEXTRANGEW range{{start, start + length}, text.data()};
+      // The text goes the same way.
+      void* remoteText = VirtualAllocEx(process, nullptr, text.size() * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+      range.lpstrText = static_cast<wchar_t*>(remoteText);
+      void* remoteRange = VirtualAllocEx(process, nullptr, sizeof range, MEM_COMMIT, PAGE_READWRITE);
+      WriteProcessMemory(process, remoteRange, &range, sizeof range, nullptr);
+      SendMessageW(report, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(remoteRange));
+      ReadProcessMemory(process, remoteText, text.data(), text.size() * sizeof(wchar_t), nullptr);
+      VirtualFreeEx(process, remoteText, 0, MEM_RELEASE);
+      VirtualFreeEx(process, remoteRange, 0, MEM_RELEASE);
+      text.resize(static_cast<std::size_t>(length));
+      const bool mixed = (format.dwMask & (CFM_COLOR | CFM_BOLD)) != (CFM_COLOR | CFM_BOLD);
+      const COLORREF c = format.crTextColor;
+      Print(std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," + std::to_string(GetBValue(c)) +
+            (mixed ? " mixed " : (format.dwEffects & CFE_BOLD) ? " bold " : " regular ") + Utf8(text));
+    }
+    SendMessageW(report, EM_SETSEL, 0, 0);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return 0;
   }
   if (command == "about") {
     HWND about = AboutWindow();
