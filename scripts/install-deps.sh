@@ -16,6 +16,7 @@ packages=(
   python3 python3-numpy
   help2man dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
   g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
+  fonts-wine librsvg2-bin locales
 )
 
 missing=()

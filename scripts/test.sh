@@ -4,9 +4,10 @@
 #   2. the Debian package: built and checked with lintian, then installed,
 #      used and removed again (as root only; skipped otherwise);
 #   3. the Windows build (MinGW-w64): the core's tests, the checker against
-#      the model and the installer, all under Wine;
-#   3. the core and checker tests again under AddressSanitizer and UBSan;
-#   4. each fuzz target for a bounded time (KIVANOR_FUZZ_SECONDS, default 60).
+#      the model and the installer under Wine, and the Win32 desktop program
+#      driven under Wine on Xvfb;
+#   4. the core and checker tests again under AddressSanitizer and UBSan;
+#   5. each fuzz target for a bounded time (KIVANOR_FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,5 +20,6 @@ bash scripts/package.sh
 bash scripts/install-test.sh
 
 bash scripts/test-windows.sh
+bash scripts/test-win32-ui.sh "${KIVANOR_WINDOWS_BUILD_DIR:-build-win}"
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh
