@@ -2,6 +2,8 @@
 // force, start-up, and the display of errors that leave an event handler.
 #pragma once
 
+#include "form/form.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTranslator>
@@ -9,12 +11,11 @@
 #include <utility>
 
 #include "core/inputs.h"
+#include "form/form.h"
 
 namespace kivanor {
 
-// The application title: taskbar text, main window caption and the caption of
-// every message box.
-inline constexpr char kApplicationTitle[] = "Kivanor 1.1";
+using form::kApplicationTitle;
 
 // The decimal separator in force, used by the key filter, the default of the
 // snow safety factor and every calculation run.

@@ -7,12 +7,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QScreen>
 #include <QTextDocument>
 #include <QUrl>
 
+#include "form/form.h"
 #include "ui/Kivanor.h"
-#include "ui/contact.h"
 #include "ui/look.h"
 
 namespace kivanor {
@@ -21,16 +22,16 @@ TFAbout* FAbout = nullptr;
 
 namespace {
 
-// Lines 2 and 3 end in a blank; the inner quotation marks are plain ones.
-const char kAboutLines[] =
-    "Программа \"Kivanor\" предназначена для расчета двухпролетной стропильной ноги.\n"
-    "Расчет производится по ТКП 45-5.05-146-2009 \"Деревянные конструкции\". На изгиб стропильная нога \n"
-    "проверяется по условию (7.14). Ниже следует перечень условностей и допущений, примененных в \n"
-    "расчете.\n"
-    "1. Коэффициент условий работы kmod принят равным 0.8.\n"
-    "2. Все прочие коэффициенты, влияющие на расчетное сопротивление изгибу, принимаются равными 1.\n"
-    "3. Модуль упругости дерева E = 8500 МПа (с учетом kmod = 0.8, E = 6800 МПа).\n"
-    "4. Объемный вес древесины - 600 кг/м3.";
+using form::kMakerEmail;
+using form::kMakerWebText;
+using form::kMakerWebUrl;
+
+// The memo's text: the lines of the shared description, one per line.
+QString AboutText() {
+  QStringList lines;
+  for (const char* line : form::kAboutLines) lines.append(QString::fromUtf8(line));
+  return lines.join(u'\n');
+}
 
 // The text keeps a few pixels off the box's frame.
 constexpr int kMemoMargin = 3;
@@ -53,10 +54,10 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   setWindowTitle(QStringLiteral("О программе"));
   setFixedSize(s(556), s(288));
   std::vector<TTextRoom> rooms = {
-      {EmailLine(), s(161)}, {QLatin1String(kMakerWebText), s(135)}, {QStringLiteral("Закрыть"), s(75 - 12)}};
+      {EmailLine(), s(161)}, {QLatin1String(kMakerWebText), s(135)}, {QString::fromUtf8(form::kCloseButton.Text), s(75 - 12)}};
   // Each memo line on one line of the box: its width less frame, margins and
   // the cursor.
-  for (const QString& line : QString::fromUtf8(kAboutLines).split(u'\n'))
+  for (const QString& line : AboutText().split(u'\n'))
     rooms.push_back({line, s(537) - 2 * (1 + kMemoMargin) - 2});
   setFont(FittingFont(rooms, s(11)));
 
@@ -66,7 +67,7 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
 
   Memo1 = new QPlainTextEdit(this);
   place(Memo1, 8, 136, 537, 113);
-  Memo1->setPlainText(QString::fromUtf8(kAboutLines));
+  Memo1->setPlainText(AboutText());
   Memo1->setReadOnly(true);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
@@ -95,7 +96,7 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, FixedWindowFlags(Qt::Dialog)
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->installEventFilter(this);
 
-  Button1 = new TPushButton(QStringLiteral("Закрыть"), this);
+  Button1 = new TPushButton(QString::fromUtf8(form::kCloseButton.Text), this);
   place(Button1, 472, 256, 75, 25);
   // Neither the default nor the cancel button: Enter in the text does
   // nothing; Enter on the focused button clicks it (TPushButton).

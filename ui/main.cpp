@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "core/run.h"
+#include "form/form.h"
 #include "ui/Kivanor.h"
 #include "ui/about.h"
 #include "ui/labeled_edit.h"
@@ -43,32 +44,12 @@ void Beep() {
     QApplication::beep();
 }
 
-// The fields inside the group box, in tab order. Positions are relative to the
-// group box; every box is 41 x 21 with its caption on the right. Trailing
-// blanks of the captions are part of them.
-struct TFieldPlace {
-  TLabeledEdit* TFKivanor::*Member;
-  TInputField Field;
-  int Left, Top;
-  const char* Caption;
-  bool Filtered;
-};
-
-const TFieldPlace kFieldPlaces[] = {
-    {&TFKivanor::LEqr, qr, 16, 48, "q(расч), кг/м", false},
-    {&TFKivanor::LEqn, qn, 200, 48, "q(норм), кг/м", false},
-    {&TFKivanor::LEA, A, 16, 80, "Пролет А, м", true},
-    {&TFKivanor::LESnow, Snow, 200, 80, "Снеговая, кг/м2", true},
-    {&TFKivanor::LEB, B, 16, 104, "Пролет В, м", true},
-    {&TFKivanor::LEYf, Yf, 200, 104, "Коэф. запаса для снега", true},
-    {&TFKivanor::LEUgol, Ugol, 16, 128, "Угол наклона, град ", true},
-    {&TFKivanor::LEPokr, Pokr, 200, 128, "Покрытие, кг/м2", true},
-    {&TFKivanor::LEStrB, StrB, 16, 152, "Ширина сечения ноги, мм", true},
-    {&TFKivanor::LEObrB, ObrB, 200, 152, "Ширина обрешетки, мм ", true},
-    {&TFKivanor::LEStrH, StrH, 16, 176, "Высота сечения ноги, мм ", true},
-    {&TFKivanor::LEObrH, ObrH, 200, 176, "Высота обрешетки, мм ", true},
-    {&TFKivanor::LEStrStep, StrStep, 16, 200, "Шаг стропил, мм ", true},
-    {&TFKivanor::LEObrStep, ObrStep, 200, 200, "Шаг обрешетки, мм ", true},
+// The member that holds each field's box, by TInputField; the boxes' places,
+// captions, modes and filtering come from the shared form description.
+TLabeledEdit* TFKivanor::* const kFieldMembers[kInputFieldCount] = {
+    &TFKivanor::LEA,     &TFKivanor::LEB,       &TFKivanor::LEUgol,    &TFKivanor::LEStrB, &TFKivanor::LEStrH,
+    &TFKivanor::LEStrStep, &TFKivanor::LEObrB,  &TFKivanor::LEObrH,    &TFKivanor::LEObrStep, &TFKivanor::LEPokr,
+    &TFKivanor::LESnow,  &TFKivanor::LEYf,      &TFKivanor::LEqr,      &TFKivanor::LEqn,
 };
 
 // The commands on the shown report: the report box's context menu and the
@@ -86,37 +67,35 @@ const TReportCommand kReportCommands[] = {
     {"Копировать отчет", "Ctrl+Shift+C", &TFKivanor::CopyReport},
 };
 
-constexpr int kGroupWidth = 377;
+constexpr int kGroupWidth = form::kGroupBox1.Place.Width;
 constexpr int kRightColumn = 200;
-constexpr int kCaptionOffset = 44;  // box width 41 + 3
 
-const char kCheckBoxText[] = "Считать по заданным значениям нагрузки";
-const char kAboutText[] = "О программе";
-const char kCalculateText[] = "Расчет";
-const char kGradeText[] = "Сорт древесины";
+QString TextOf(const form::TControl& control) { return QString::fromUtf8(control.Text); }
+
+void Place(QWidget* widget, const form::TControl& control) {
+  const form::TRect& r = control.Place;
+  widget->setGeometry(r.Left, r.Top, r.Width, r.Height);
+  widget->setObjectName(QLatin1String(control.Name));
+}
 
 // Every caption must end short of whatever stands to its right: the right
 // column of boxes, the group box's frame, the buttons' bevels.
 std::vector<TTextRoom> TextRooms() {
   std::vector<TTextRoom> rooms;
-  for (const TFieldPlace& place : kFieldPlaces) {
-    const int captionLeft = place.Left + kCaptionOffset;
+  for (const form::TFieldPlace& place : form::kFields) {
+    const int captionLeft = place.Left + form::kCaptionLeft;
     const int end = place.Left < kRightColumn ? kRightColumn - 3 : kGroupWidth - 4;
     rooms.push_back({QString::fromUtf8(place.Caption), end - captionLeft});
   }
-  rooms.push_back({QString::fromUtf8(kCheckBoxText), 241 - 20});
-  rooms.push_back({QString::fromUtf8(kAboutText), 97 - 12});
-  rooms.push_back({QString::fromUtf8(kCalculateText), 75 - 12});
-  rooms.push_back({QString::fromUtf8(kGradeText), 564 - 308 - 8});
+  rooms.push_back({TextOf(form::kCB1), form::kCB1.Place.Width - 20});
+  rooms.push_back({TextOf(form::kButton2), form::kButton2.Place.Width - 12});
+  rooms.push_back({TextOf(form::kButton1), form::kButton1.Place.Width - 12});
+  rooms.push_back({TextOf(form::kLabel1), form::kButton1.Place.Left - form::kLabel1.Place.Left - 8});
   return rooms;
 }
 
 QColor ColourOf(TReportColour colour, const QColor& windowText) {
-  switch (colour) {
-    case clRed: return QColor(255, 0, 0);
-    case clGreen: return QColor(0, 128, 0);
-    case clWindowText: break;
-  }
+  if (const std::optional<form::TRgb> rgb = form::ReportRgb(colour)) return QColor(rgb->Red, rgb->Green, rgb->Blue);
   return windowText;
 }
 
@@ -164,35 +143,36 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   QApplication::setFont(font);
   setFont(font);
 
-  GroupBox1 = new TGroupBox(QStringLiteral(" Исходные данные "), this);
-  GroupBox1->setGeometry(264, 4, kGroupWidth, 229);
+  GroupBox1 = new TGroupBox(TextOf(form::kGroupBox1), this);
+  Place(GroupBox1, form::kGroupBox1);
 
   Panel1 = new QFrame(this);
-  Panel1->setGeometry(8, 8, 249, 225);
+  Place(Panel1, form::kPanel1);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel1->setLineWidth(1);
   Image1 = new QLabel(Panel1);
-  Image1->setGeometry(0, 0, 245, 218);
-  Image1->setPixmap(Picture(QStringLiteral(":/scheme.argb"), QSize(245, 218)));
+  Place(Image1, form::kScheme);
+  Image1->setPixmap(Picture(QStringLiteral(":/scheme.argb"), QSize(form::kScheme.Place.Width, form::kScheme.Place.Height)));
 
-  Button2 = new TPushButton(QString::fromUtf8(kAboutText), this);
-  Button2->setGeometry(8, 240, 97, 25);
+  Button2 = new TPushButton(TextOf(form::kButton2), this);
+  Place(Button2, form::kButton2);
 
   CBSort = new QComboBox(this);
-  CBSort->setGeometry(264, 240, 41, 21);
-  CBSort->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-  CBSort->setCurrentIndex(1);
+  Place(CBSort, form::kCBSort);
+  for (const char* item : form::kSortItems) CBSort->addItem(QString::fromUtf8(item));
+  CBSort->setCurrentIndex(form::kSortItemAtStart);
 
-  Label1 = new QLabel(QString::fromUtf8(kGradeText), this);
-  Label1->move(308, 242);
+  Label1 = new QLabel(TextOf(form::kLabel1), this);
+  Label1->move(form::kLabel1.Place.Left, form::kLabel1.Place.Top);
   Label1->adjustSize();
+  Label1->setObjectName(QLatin1String(form::kLabel1.Name));
   Label1->setBuddy(CBSort);  // a screen reader tells the grade box by it
 
-  Button1 = new TPushButton(QString::fromUtf8(kCalculateText), this);
-  Button1->setGeometry(564, 240, 75, 25);
+  Button1 = new TPushButton(TextOf(form::kButton1), this);
+  Place(Button1, form::kButton1);
 
   Report = new QTextEdit(this);
-  Report->setGeometry(8, 272, 633, 137);
+  Place(Report, form::kReport);
   Report->setReadOnly(true);
   Report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Report->setFocusPolicy(Qt::StrongFocus);
@@ -202,31 +182,29 @@ TFKivanor::TFKivanor(QWidget* parent) : QWidget(parent, FixedWindowFlags()) {
   Report->setLineWrapMode(QTextEdit::WidgetWidth);
   Report->setAcceptRichText(false);
 
-  CB1 = new QCheckBox(QString::fromUtf8(kCheckBoxText), GroupBox1);
-  CB1->setGeometry(16, 24, 241, 17);
+  CB1 = new QCheckBox(TextOf(form::kCB1), GroupBox1);
+  Place(CB1, form::kCB1);
 
   // The start texts are the core's defaults; the snow safety factor's is set
   // again by FormCreate.
   const TInputTexts defaults = DefaultInputTexts(DecimalSeparator());
-  for (const TFieldPlace& place : kFieldPlaces) {
+  for (const form::TFieldPlace& place : form::kFields) {
     auto* edit = new TLabeledEdit(GroupBox1, place.Left, place.Top, QString::fromUtf8(place.Caption),
                                   QString::fromStdString(defaults[place.Field]));
-    edit->setObjectName(QStringLiteral("LE") + QLatin1String(FieldName(place.Field)));
-    this->*place.Member = edit;
+    edit->setObjectName(QLatin1String(place.Name));
+    this->*kFieldMembers[place.Field] = edit;
     Fields[place.Field] = edit;
     if (place.Filtered) edit->installEventFilter(this);
+    edit->setEnabled(form::FieldEnabled(place.Field, false));
   }
-  LEqr->setEnabled(false);
-  LEqn->setEnabled(false);
 
-  for (auto [widget, name] : {std::pair<QWidget*, const char*>{Panel1, "Panel1"}, {Image1, "Image1"},
-                               {GroupBox1, "GroupBox1"}, {Report, "Report"}, {Button1, "Button1"},
-                               {CBSort, "CBSort"}, {Label1, "Label1"}, {CB1, "CB1"}, {Button2, "Button2"}})
-    widget->setObjectName(QLatin1String(name));
-
-  QWidget* tabOrder[] = {CB1,   LEqr,   LEqn,   LEA,       LESnow,    LEB,     LEYf,    LEUgol,  LEPokr, LEStrB,
-                         LEObrB, LEStrH, LEObrH, LEStrStep, LEObrStep, Button2, CBSort, Button1, Report};
-  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  QWidget* previous = nullptr;
+  for (const char* name : form::kMainFocusOrder) {
+    QWidget* widget = findChild<QWidget*>(QLatin1String(name));
+    Q_ASSERT(widget);
+    if (previous) setTabOrder(previous, widget);
+    previous = widget;
+  }
   CB1->setFocus();
 
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
@@ -320,22 +298,15 @@ void TFKivanor::ReportMenu(QContextMenuEvent* event) {
 }
 
 void TFKivanor::LEYfKeyPress(char32_t& Key) {
-  if (Key >= U'0' && Key <= U'9') return;
-  if (Key == 8) return;  // Backspace
-  if (Key == U',' || Key == U'.') {
-    Key = DecimalSeparator();
-    return;
-  }
-  Key = 0;
-  Beep();
+  const form::TKeyDecision decision = form::FilterKey(Key, DecimalSeparator());
+  Key = decision.Key;
+  if (decision.Beep) Beep();
 }
 
 void TFKivanor::CB1Click() {
   const bool given = CB1->isChecked();
-  LEqr->setEnabled(given);
-  LEqn->setEnabled(given);
-  for (TLabeledEdit* computed : {LEStrStep, LEObrB, LEObrH, LEObrStep, LEPokr, LEYf, LESnow})
-    computed->setEnabled(!given);
+  for (int field = 0; field < kInputFieldCount; ++field)
+    Fields[field]->setEnabled(form::FieldEnabled(static_cast<TInputField>(field), given));
 }
 
 void TFKivanor::Button1Click() {
