@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -280,7 +281,12 @@ TEST(CheckCli, OwnReadAndWriteFailuresAreFailures) {
 
   const auto directory = RunChecker("--batch", "", TStandardError::Separate, "< /");
   EXPECT_EQ(directory.Status, 5);
-  EXPECT_EQ(directory.Err, "kivanor-check: cannot read standard input: Is a directory\n");
+  // The cause is the system's own text: "Is a directory" on Linux, another
+  // under Windows.
+  EXPECT_EQ(directory.Err.rfind("kivanor-check: cannot read standard input: ", 0), 0u) << directory.Err;
+  if (std::getenv("KIVANOR_CHECK_COMMAND") == nullptr) {
+    EXPECT_EQ(directory.Err, "kivanor-check: cannot read standard input: Is a directory\n");
+  }
 
   // A broken pipe with SIGPIPE ignored: the checker starts writing only once
   // the reader has gone (it leaves a mark as it ends), so the write fails and

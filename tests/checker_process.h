@@ -43,6 +43,21 @@ inline std::string CheckerCommand() {
   return command && *command ? command : KIVANOR_CHECK_BINARY;
 }
 
+// Runs a shell command line (which names the checker itself) and returns its
+// exit status and standard output.
+inline TCheckerRun RunShell(const std::string& command) {
+  TCheckerRun run{-1, {}, {}};
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.Out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  } else {
+    ADD_FAILURE() << "cannot start: " << command;
+  }
+  return run;
+}
+
 // Runs `kivanor-check arguments` in the C locale with `input` on standard input.
 // `redirections` come after that input's and so override it: "< /" reads a
 // directory, ">/dev/full" writes to a full disk, ">&-" closes the output.
@@ -59,35 +74,12 @@ inline TCheckerRun RunChecker(const std::string& arguments, const std::string& i
     case TStandardError::IntoOut: command += " 2>&1"; break;
     case TStandardError::Discard: command += " 2>/dev/null"; break;
   }
-  TCheckerRun run{-1, {}, {}};
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.Out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  } else {
-    ADD_FAILURE() << "cannot start: " << command;
-  }
+  TCheckerRun run = RunShell(command);
   std::stringstream err;
   err << std::ifstream(errFile, std::ios::binary).rdbuf();
   run.Err = err.str();
   std::remove(inputFile.c_str());
   std::remove(errFile.c_str());
-  return run;
-}
-
-// Runs a shell command line (which names the checker itself) and returns its
-// exit status and standard output.
-inline TCheckerRun RunShell(const std::string& command) {
-  TCheckerRun run{-1, {}, {}};
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.Out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  } else {
-    ADD_FAILURE() << "cannot start: " << command;
-  }
   return run;
 }
 
