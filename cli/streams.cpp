@@ -22,6 +22,7 @@ std::size_t TFileSource::Read(char* buffer, std::size_t size) {
 
 bool TFileSink::Write(std::string_view bytes) {
   if (error_ != 0) return false;
+  if (bytes.empty()) return true;  // an empty view may have no data pointer for fwrite
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) error_ = FailureCode();
   return error_ == 0;
