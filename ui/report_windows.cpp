@@ -81,6 +81,11 @@ TFSheet::TFSheet(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(Scroll);
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(close, &QShortcut::activated, this, &QWidget::close);
+  QScrollBar* vertical = Scroll->verticalScrollBar();
+  connect(new QShortcut(QKeySequence(Qt::Key_Home), this), &QShortcut::activated, vertical,
+          [vertical] { vertical->setValue(vertical->minimum()); });
+  connect(new QShortcut(QKeySequence(Qt::Key_End), this), &QShortcut::activated, vertical,
+          [vertical] { vertical->setValue(vertical->maximum()); });
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   int height = kPageHeight + 2 * kGround;
   if (const QScreen* screen = this->screen()) height = std::min(height, screen->availableGeometry().height() * 9 / 10);
@@ -126,6 +131,7 @@ TFSection::TFSection(TSectionSearch search, TDecimalSeparator separator, TUse us
   Table->setHorizontalHeaderLabels({QStringLiteral("b × h, мм"), QStringLiteral("Сорт"), QStringLiteral("σ/fmd, %"),
                                     QStringLiteral("f/fдоп, %"), QStringLiteral("Итог")});
   Table->verticalHeader()->hide();
+  Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -190,10 +196,17 @@ TFSection::TFSection(TSectionSearch search, TDecimalSeparator separator, TUse us
   if (!Found.Candidates.empty()) {
     const int row = static_cast<int>(Found.Lightest.value_or(Found.Candidates.size() - 1));
     Table->selectRow(row);
-    Table->scrollToItem(Table->item(row, 0), QAbstractItemView::PositionAtCenter);
   }
   UseButton->setEnabled(Selected().has_value());
   Table->setFocus();
+}
+
+void TFSection::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Once the table has its size, the choice goes to the middle of it, with
+  // the lighter candidates above it in sight.
+  if (const std::optional<std::size_t> row = Selected())
+    Table->scrollToItem(Table->item(static_cast<int>(*row), 0), QAbstractItemView::PositionAtCenter);
 }
 
 std::optional<std::size_t> TFSection::Selected() const {

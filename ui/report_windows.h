@@ -94,6 +94,9 @@ class TFSection : public QDialog {
   QPushButton* UseButton;
   QPushButton* CloseButton;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   TSectionSearch Found;
   TUse Use;
