@@ -20,14 +20,16 @@ std::string PadLeft(const std::string& text, std::size_t width) {
   return columns >= width ? text : std::string(width - columns, ' ') + text;
 }
 
-std::string Percent(Ext ratio, TDecimalSeparator separator) {
+}  // namespace
+
+std::string RatioPercent(Ext ratio, TDecimalSeparator separator) {
   if (!std::isfinite(ratio)) return "—";
   return FormatFixed(ratio * 100, 1, separator);
 }
 
-std::string SizeText(const TSectionSize& size) { return std::to_string(size.B) + " × " + std::to_string(size.H); }
+std::string SectionSizeText(const TSectionSize& size) { return std::to_string(size.B) + " × " + std::to_string(size.H); }
 
-std::string Verdict(const TCheckResult& result) {
+std::string CandidateVerdict(const TCheckResult& result) {
   switch (result.End) {
     case TCheckEnd::Stop: return "остановлен: " + result.Outcome.Message;
     case TCheckEnd::Error: return "ошибка: " + WithFullStop(result.Error->Message());
@@ -39,8 +41,6 @@ std::string Verdict(const TCheckResult& result) {
   if (s.StrengthOk) return "не проходит по прогибу";
   return "не проходит по прочности и прогибу";
 }
-
-}  // namespace
 
 std::string SectionTableText(const TSectionSearch& search, TDecimalSeparator separator,
                              const TSectionTableStyle& style) {
@@ -57,10 +57,10 @@ std::string SectionTableText(const TSectionSearch& search, TDecimalSeparator sep
     const TCandidate& c = search.Candidates[i];
     const bool reported = c.Result.End == TCheckEnd::Report;
     const TSectionResult& s = c.Result.Records.Section;
-    std::string row = PadLeft(SizeText(c.Size), kSize) + PadLeft(style.Visible ? VisibleText(c.Sort) : c.Sort, kSort) +
-                      PadLeft(reported ? Percent(s.Ratio.x(), separator) : "—", kRatio) +
-                      PadLeft(reported ? Percent(DeflectionRatio(s), separator) : "—", kRatio) + "  ";
-    std::string verdict = Verdict(c.Result);
+    std::string row = PadLeft(SectionSizeText(c.Size), kSize) + PadLeft(style.Visible ? VisibleText(c.Sort) : c.Sort, kSort) +
+                      PadLeft(reported ? RatioPercent(s.Ratio.x(), separator) : "—", kRatio) +
+                      PadLeft(reported ? RatioPercent(DeflectionRatio(s), separator) : "—", kRatio) + "  ";
+    std::string verdict = CandidateVerdict(c.Result);
     if (style.Visible) verdict = VisibleText(verdict);
     if (style.Colour) verdict = (c.Passes() ? "\x1b[32m" : "\x1b[31m") + verdict + "\x1b[0m";
     row += verdict;
@@ -73,7 +73,7 @@ std::string SectionTableText(const TSectionSearch& search, TDecimalSeparator sep
   }
   if (search.Lightest) {
     const TCandidate& c = search.Candidates[*search.Lightest];
-    out += "Наименьшее сечение, проходящее обе проверки: " + SizeText(c.Size) + " мм, сорт " +
+    out += "Наименьшее сечение, проходящее обе проверки: " + SectionSizeText(c.Size) + " мм, сорт " +
            (style.Visible ? VisibleText(c.Sort) : c.Sort) + ".\n";
   } else {
     out += "Ни одно стандартное сечение не проходит обе проверки.\n";

@@ -11,6 +11,14 @@
 
 namespace kivanor::cli {
 
+// A ratio in per cent with one decimal, "—" when it is not finite.
+std::string RatioPercent(Ext ratio, TDecimalSeparator separator);
+// "50 × 150".
+std::string SectionSizeText(const TSectionSize& size);
+// A candidate's verdict in words: "проходит", "не проходит по прочности",
+// ..., or the stop or error that ended its run.
+std::string CandidateVerdict(const TCheckResult& result);
+
 struct TSectionTableStyle {
   bool Colour = false;   // colour the verdicts, bold the mark
   bool Visible = false;  // show control characters of messages as escapes

@@ -4,7 +4,7 @@
 # a table of what it did and what it saw. Screenshots go to
 # BUILD_DIR/ui-check/ for looking at. Exit status 1 when a check failed.
 # Usage: scripts/ui-check.sh [build-dir]   (needs xvfb, openbox, xdotool,
-# xclip, x11-utils, imagemagick)
+# xclip, x11-utils, imagemagick, poppler-utils)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-${KIVANOR_BUILD_DIR:-build}}
@@ -75,6 +75,9 @@ copy_box_text() {
 
 openbox >/dev/null 2>&1 &
 sleep 1
+# Printing to a file writes into the home folder: a folder of its own.
+export HOME=$out/home
+rm -rf "$HOME" && mkdir -p "$HOME"
 LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$program" 2>/dev/null &
 pid=$!
 main=$(xdotool search --sync --onlyvisible --name '^Kivanor 1\.1$' | head -n1)
@@ -103,6 +106,107 @@ click 20 380 3
 geometry "$main"
 import -window root -crop "320x200+$((X + 10))+$((Y + 370))" "$out/report-menu.png"
 keys Escape
+
+# The commands on the report: the menu opens where the report box is right
+# clicked; its entries lie 20 px apart, "Ход расчета…" the fifth line down.
+menu_entry() {  # entry's offset in px from the click, below
+  click 300 340 3
+  geometry "$main"
+  xdotool mousemove $((X + 365)) $((Y + 340 + $1)) click 1
+  sleep 0.5
+}
+name_of() { xdotool getwindowname "${1:-0}" 2>/dev/null; }
+# Waits for a visible window of the program named $1; prints its id.
+wait_window() {
+  local i id
+  for i in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [[ $(name_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# Gives the file dialog a file name, typed slowly enough for the folder's
+# completion list, and presses Enter.
+file_name() {
+  xdotool key ctrl+a
+  xdotool type --delay 60 "$1"
+  sleep 0.7
+  keys Return
+}
+rm -rf "$out"/sheet.md "$out"/sheet.pdf "$out"/missing
+menu_entry 74
+sheet=$(wait_window "Ход расчета")
+import -window root "$out/sheet-window.png"
+keys Next Next Next Next Next
+import -window root "$out/sheet-window-end.png"
+row "report menu, \"Ход расчета…\"; Page Down five times" \
+  "window \"$(name_of "$sheet")\" $(geometry "${sheet:-$main}"; echo "${W}x${H}"); screenshots sheet-window*.png" \
+  "$(verdict test "$(name_of "$sheet")" == "Ход расчета")"
+keys Escape
+row "Escape" "sheet window closed: $(wait_gone && echo yes || echo no)" "$(verdict wait_gone)"
+
+xdotool windowactivate --sync "$main"
+keys ctrl+s
+heading=$(wait_window "Заголовок расчета")
+row "Ctrl+S" "window \"$(name_of "$heading")\"" "$(verdict test "$(name_of "$heading")" == "Заголовок расчета")"
+keys Tab
+sleep 0.5
+xdotool type --delay 80 "Нога С-1"
+sleep 0.5
+import -window root "$out/sheet-heading.png"
+keys Return
+dialog=$(wait_window "Сохранить расчет" >/dev/null && echo "Сохранить расчет")
+sleep 1
+import -window root "$out/save-dialog.png"
+file_name "$out/sheet.md"
+wait_gone
+row "element \"Нога С-1\", Enter; in \"$dialog\" $out/sheet.md, Enter" \
+  "$(head -n1 "$out/sheet.md" 2>/dev/null); $(grep '^Элемент' "$out/sheet.md" 2>/dev/null)" \
+  "$(verdict grep -q '^Элемент: Нога С-1' "$out/sheet.md")"
+keys ctrl+s
+dialog=$(wait_window "Сохранить расчет" >/dev/null && echo "Сохранить расчет")
+sleep 1
+file_name "$out/sheet.pdf"
+wait_gone
+row "Ctrl+S again: \"$dialog\" at once, $out/sheet.pdf, Enter" \
+  "$(pdfinfo "$out/sheet.pdf" 2>/dev/null | grep -E '^Pages' | tr -s ' ')" \
+  "$(verdict eval "[[ '$dialog' == 'Сохранить расчет' ]] && pdfinfo '$out/sheet.pdf' >/dev/null")"
+keys ctrl+s
+wait_window "Сохранить расчет" >/dev/null
+sleep 1
+file_name "$out/missing/sheet.md"
+box=$(wait_other)
+import -window "${box:-root}" "$out/save-failure.png"
+copy_box_text "${box:-0}"
+text=$(xclip -o -selection clipboard | tr '\n' ' ')
+row "Ctrl+S to $out/missing/sheet.md" "box: $text" "$(verdict eval "[[ '$text' == 'Расчет не сохранен'* ]]")"
+keys Return
+wait_gone
+
+keys ctrl+p
+dialog=$(wait_window "Печать" >/dev/null && echo "Печать")
+sleep 1
+import -window root "$out/print-dialog.png"
+keys Return
+wait_gone
+sleep 1
+printed=$(ls "$HOME"/*.pdf 2>/dev/null | head -n1)
+row "Ctrl+P: \"$dialog\", Enter (Печать в файл)" \
+  "$(basename "${printed:-nothing}"): $(pdfinfo "${printed:-/dev/null}" 2>/dev/null | grep -E '^Pages' | tr -s ' ')" \
+  "$(verdict test -n "$printed")"
+
+menu_entry 134
+finder=$(wait_window "Подбор сечения" >/dev/null && echo "Подбор сечения")
+import -window root "$out/section-finder.png"
+keys Down Return
+wait_gone
+click 601 252
+keys ctrl+shift+c
+modulus=$(xclip -o -selection clipboard | grep 'Момент сопротивления')
+row "report menu, \"$finder\"; Down (50 × 175), Enter; \"Расчет\"" "$modulus" \
+  "$(verdict test "$modulus" == "Момент сопротивления сечения W = 255,2 см3.")"
 
 # From "Расчет" Shift+Tab twice reaches "О программе"; keypad Enter.
 click 601 252

@@ -1,20 +1,16 @@
 #include "sheet/checker_sheet.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <iostream>
 #include <optional>
 
 #include "sheet/markdown.h"
 #include "sheet/pdf_module.h"
+#include "sheet/replace_file.h"
 #include "sheet/sheet_from_run.h"
 
 #ifndef KIVANOR_SHEET_MODULE_INSTALLED
@@ -38,30 +34,6 @@ std::optional<TSheetForm> FormOf(const std::string& file) {
   if (endsWith(".pdf")) return TSheetForm::Pdf;
   if (endsWith(".md")) return TSheetForm::Markdown;
   return std::nullopt;
-}
-
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-// Creates a new file beside `path`, lets `fill` write it and renames it over
-// `path`; on any failure the temporary file goes and `path` stays as it was.
-bool WriteBeside(const std::string& path, const std::function<bool(int fd, const std::string& temporary,
-                                                                   std::string* error)>& fill,
-                 std::string* error) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    *error = SystemError("cannot create a file beside it");
-    return false;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 || (*error = SystemError("cannot set its permissions"), false);
-  ok = ok && fill(fd, temporary, error);
-  if (ok && fsync(fd) != 0) ok = (*error = SystemError("cannot write it"), false);
-  if (close(fd) != 0 && ok) ok = (*error = SystemError("cannot write it"), false);
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = (*error = SystemError("cannot put it in place"), false);
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
 }
 
 // The folder of the running executable.
@@ -95,26 +67,7 @@ TWriteSheetPdf LoadPdfWriter(std::string* error) {
   return nullptr;
 }
 
-bool WriteAll(int fd, const std::string& content, std::string* error) {
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = SystemError("cannot write it");
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
-
-bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error) {
-  return WriteBeside(path, [&](int fd, const std::string&, std::string* e) { return WriteAll(fd, content, e); },
-                     error);
-}
 
 void AddSheetOptions(CLI::App& app, TSheetRequest& request) {
   CLI::Option* sheet =
@@ -143,7 +96,7 @@ int WriteRequestedSheet(const TCheckCase& check, const TSheetRequest& request, i
   if (FormOf(request.File) == TSheetForm::Markdown) {
     ok = WriteFileReplacing(request.File, SheetMarkdown(sheet), &error);
   } else if (const TWriteSheetPdf writePdf = LoadPdfWriter(&error)) {
-    ok = WriteBeside(
+    ok = WriteFileBeside(
         request.File,
         [&](int, const std::string& temporary, std::string* e) { return writePdf(&sheet, temporary.c_str(), e) == 0; },
         &error);

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/check_case.h"
+#include "sheet/replace_file.h"
 
 namespace kivanor::sheet {
 
@@ -27,8 +28,5 @@ void AddSheetOptions(CLI::App& app, TSheetRequest& request);
 // kExitWriteFailure. The file is written beside its place and renamed over
 // it, so an existing file is replaced only by a complete new one.
 int WriteRequestedSheet(const TCheckCase& check, const TSheetRequest& request, int status);
-
-// Writes `content` to `path` through a temporary file in the same folder.
-bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error);
 
 }  // namespace kivanor::sheet

@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,13 +26,20 @@
 #include <memory>
 #include <utility>
 
+#include "core/calc_error.h"
 #include "core/run.h"
 #include "form/form.h"
+#include "core/section_finder.h"
+#include "sheet/markdown.h"
+#include "sheet/replace_file.h"
+#include "sheet/sheet_from_run.h"
+#include "sheet/sheet_painter.h"
 #include "ui/Kivanor.h"
 #include "ui/about.h"
 #include "ui/labeled_edit.h"
 #include "ui/look.h"
 #include "ui/message_box.h"
+#include "ui/print_module.h"
 
 namespace kivanor {
 
@@ -54,9 +66,7 @@ TLabeledEdit* TFKivanor::* const kFieldMembers[kInputFieldCount] = {
 
 // The commands on the shown report: the report box's context menu and the
 // window's shortcuts are built from this table, in its order, each enabled
-// from the first report on. A command joins the menu by a row here once it
-// works ("Ход расчета…", "Сохранить расчет…" Ctrl+S, "Печать…" Ctrl+P,
-// "Подбор сечения…" are to come).
+// from the first report on.
 struct TReportCommand {
   const char* Text;
   const char* Shortcut;  // portable key sequence text; empty: none
@@ -65,6 +75,10 @@ struct TReportCommand {
 
 const TReportCommand kReportCommands[] = {
     {"Копировать отчет", "Ctrl+Shift+C", &TFKivanor::CopyReport},
+    {"Ход расчета…", "", &TFKivanor::ShowSheetWindow},
+    {"Сохранить расчет…", "Ctrl+S", &TFKivanor::SaveSheet},
+    {"Печать…", "Ctrl+P", &TFKivanor::PrintSheet},
+    {"Подбор сечения…", "", &TFKivanor::ShowSectionFinder},
 };
 
 constexpr int kGroupWidth = form::kGroupBox1.Place.Width;
@@ -375,6 +389,147 @@ void TFKivanor::CopyReport() {
   data->setText(text);
   data->setHtml(document.toHtml());
   QApplication::clipboard()->setMimeData(data);
+}
+
+bool TFKivanor::SheetFontsReady() {
+  QString error;
+  if (sheet::LoadSheetFonts(&error)) return true;
+  TMessageBox(TMessageBox::StopIcon, QStringLiteral("Лист расчета не может быть построен: ") + error, this).exec();
+  return false;
+}
+
+sheet::TSheet TFKivanor::ShownSheet() const {
+  const TCheckResult result = RunCheck(TCheckCase{Shown->Texts, Shown->GivenLoads, Shown->Sort, Shown->Separator});
+  const TSheetTexts texts = Texts.value_or(TSheetTexts{});
+  return sheet::BuildSheet(result, Shown->Separator, {texts.Project, texts.Element, texts.Designer, sheet::TodayText()});
+}
+
+void TFKivanor::ShowSheetWindow() {
+  if (!Shown || !SheetFontsReady()) return;
+  // Made once, on first use, and kept; it shows the run of the last request.
+  if (!FSheet) {
+    FSheet = new TFSheet(this);
+    CentreOnScreen(FSheet);
+  }
+  FSheet->ShowSheet(ShownSheet());
+  FSheet->show();
+  FSheet->raise();
+  FSheet->activateWindow();
+}
+
+bool TFKivanor::AskSheetTexts() {
+  if (Texts) return true;
+  TFSheetTexts dialog(TSheetTexts{}, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  Texts = dialog.Texts();
+  return true;
+}
+
+QString TFKivanor::DefaultSheetFileName(const QString& suffix) const {
+  const std::string element = Texts ? Texts->Element : std::string();
+  QString name = QString::fromStdString(element.empty() ? std::string("Расчет стропильной ноги") : element);
+  name = name.simplified();
+  for (QChar& c : name)
+    if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
+  return name + u' ' + QString::fromStdString(sheet::TodayText()) + suffix;
+}
+
+void TFKivanor::SaveSheet() {
+  if (!Shown || !AskSheetTexts()) return;
+  const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
+  const QString markdownFilter = QStringLiteral("Markdown (*.md)");
+  QString filter = pdfFilter;
+  if (SaveFolder.isEmpty()) SaveFolder = QDir::homePath();
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить расчет"),
+                                              QDir(SaveFolder).filePath(DefaultSheetFileName(QStringLiteral(".pdf"))),
+                                              pdfFilter + QStringLiteral(";;") + markdownFilter, &filter);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) &&
+      !path.endsWith(QStringLiteral(".md"), Qt::CaseInsensitive))
+    path += filter == markdownFilter ? QStringLiteral(".md") : QStringLiteral(".pdf");
+  SaveFolder = QFileInfo(path).absolutePath();
+  SaveSheetTo(path);
+}
+
+bool TFKivanor::SaveSheetTo(const QString& path) {
+  if (!Shown) return false;
+  const sheet::TSheet content = ShownSheet();
+  std::string error;
+  bool ok = false;
+  if (path.endsWith(QStringLiteral(".md"), Qt::CaseInsensitive)) {
+    ok = sheet::WriteFileReplacing(path.toStdString(), sheet::SheetMarkdown(content), &error);
+  } else if (SheetFontsReady()) {
+    const sheet::TSheetDocument document(content);
+    ok = sheet::WriteFileBeside(
+        path.toStdString(),
+        [&](int, const std::string& temporary, std::string* reason) {
+          QString why;
+          if (sheet::WriteSheetPdf(document, QString::fromStdString(temporary), &why)) return true;
+          *reason = why.toStdString();
+          return false;
+        },
+        &error);
+  } else {
+    return false;
+  }
+  if (!ok)
+    TMessageBox(TMessageBox::StopIcon,
+                QStringLiteral("Расчет не сохранен в файл «") + path + QStringLiteral("»: ") +
+                    QString::fromStdString(error) + QStringLiteral(".\nПрежний файл, если он был, не изменен."),
+                this)
+        .exec();
+  return ok;
+}
+
+void TFKivanor::PrintSheet() {
+  if (!Shown || !AskSheetTexts()) return;
+  // Qt's print support comes with the module, loaded on the first print.
+  static TPrintSheet print = nullptr;
+  QString error;
+  if (!print) {
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {folder + u'/' + QLatin1String(kPrintModuleName),
+                                     folder + QStringLiteral("/" KIVANOR_PRINT_MODULE_INSTALLED "/") +
+                                         QLatin1String(kPrintModuleName)}) {
+      QLibrary module(candidate);
+      if (!QFileInfo::exists(candidate)) continue;
+      print = reinterpret_cast<TPrintSheet>(module.resolve(kPrintModuleEntry));
+      if (print) break;
+      error = module.errorString();
+    }
+    if (!print) {
+      if (error.isEmpty()) error = QLatin1String(kPrintModuleName) + QStringLiteral(" not found beside ") + folder;
+      TMessageBox(TMessageBox::StopIcon, QStringLiteral("Печать недоступна: ") + error, this).exec();
+      return;
+    }
+  }
+  const sheet::TSheet content = ShownSheet();
+  if (print(&content, this, &error) != 0)
+    TMessageBox(TMessageBox::StopIcon, QStringLiteral("Расчет не напечатан: ") + error, this).exec();
+}
+
+void TFKivanor::ShowSectionFinder() {
+  if (!Shown) return;
+  const TCheckCase base{Shown->Texts, Shown->GivenLoads, Shown->Sort, Shown->Separator};
+  TFinderOptions options;
+  options.Grades = GradesToTry(Shown->Sort);
+  TSectionSearch search = FindSection(base, options);
+  // A fault of the other fields: one message, as a single check gives it.
+  if (search.SameFaultForAll()) {
+    const TCheckResult& first = search.Candidates.front().Result;
+    if (first.End == TCheckEnd::Stop)
+      ShowNotice(QString::fromStdString(first.Outcome.Message));
+    else
+      TMessageBox(TMessageBox::StopIcon, QString::fromStdString(WithFullStop(first.Error->Message())), this).exec();
+    return;
+  }
+  TFSection window(std::move(search), Shown->Separator,
+                   [this](const TSectionSize& size) {
+                     LEStrB->setText(QString::number(size.B));
+                     LEStrH->setText(QString::number(size.H));
+                   },
+                   this);
+  window.exec();
 }
 
 void TFKivanor::ShowNotice(const QString& text) {

@@ -10,6 +10,8 @@
 
 #include "core/inputs.h"
 #include "core/report.h"
+#include "sheet/sheet.h"
+#include "ui/report_windows.h"
 
 class QAction;
 class QCheckBox;
@@ -94,6 +96,32 @@ class TFKivanor : public QWidget {
   // "Копировать отчет": the lines as plain text and as rich text with their
   // colours and weights.
   void CopyReport();
+  // "Ход расчета…": the calculation sheet of the shown run in its own window.
+  void ShowSheetWindow();
+  // "Сохранить расчет…": the sheet as PDF or Markdown through the file
+  // dialog, the heading texts asked the first time.
+  void SaveSheet();
+  // "Печать…": the sheet through the standard print dialog.
+  void PrintSheet();
+  // "Подбор сечения…": the section finder on the shown run.
+  void ShowSectionFinder();
+
+  // The sheet of the shown run with the heading texts given so far and
+  // today's date.
+  sheet::TSheet ShownSheet() const;
+  // Writes the sheet of the shown run to `path`, as Markdown when it ends in
+  // ".md" and as PDF otherwise, replacing an existing file only by a complete
+  // new one. A failure says why in a message box; false then.
+  bool SaveSheetTo(const QString& path);
+  // The heading texts of saved and printed sheets: asked on the first save or
+  // print, kept while the program runs.
+  const std::optional<TSheetTexts>& SheetTexts() const { return Texts; }
+  void SetSheetTexts(const TSheetTexts& texts) { Texts = texts; }
+  // The file name offered for a sheet: the element (or the sheet's title)
+  // and the date, with characters a file name cannot hold replaced.
+  QString DefaultSheetFileName(const QString& suffix) const;
+  // The sheet window, once it has been opened.
+  TFSheet* SheetWindow() const { return FSheet; }
   // The run of the report on screen; none before the first report.
   const std::optional<TShownRun>& ShownRun() const { return Shown; }
   // The actions of those commands, in menu order.
@@ -112,6 +140,14 @@ class TFKivanor : public QWidget {
   std::array<TLabeledEdit*, kInputFieldCount> Fields{};
   std::optional<TShownRun> Shown;
   std::vector<QAction*> ReportCommands;
+  std::optional<TSheetTexts> Texts;
+  TFSheet* FSheet = nullptr;
+  QString SaveFolder;
+  // Asks for the heading texts unless they have been given; false when the
+  // user cancels.
+  bool AskSheetTexts();
+  // Loads the sheet's typefaces; a failure says why in a box.
+  bool SheetFontsReady();
 };
 
 // Writes a report into a text document as the report box shows it: one
