@@ -76,6 +76,28 @@ bool HasRepeatedKeys(const rapidjson::Value& object) {
 
 std::string Str(const rapidjson::Value& v) { return {v.GetString(), v.GetStringLength()}; }
 
+// Whether every string and key of a document is well-formed UTF-8. An escape
+// can spell a lone surrogate ("\uDC00"), which no UTF-8 text can hold: the
+// checker answers such a line "invalid". Walked with a stack of its own, as
+// deep as the document may be.
+bool AllTextsUtf8(const rapidjson::Value& root) {
+  const auto valid = [](const rapidjson::Value& v) { return IsValidUtf8({v.GetString(), v.GetStringLength()}); };
+  std::vector<const rapidjson::Value*> pending{&root};
+  while (!pending.empty()) {
+    const rapidjson::Value& v = *pending.back();
+    pending.pop_back();
+    if (v.IsString() && !valid(v)) return false;
+    if (v.IsArray())
+      for (const auto& item : v.GetArray()) pending.push_back(&item);
+    if (v.IsObject())
+      for (const auto& m : v.GetObject()) {
+        if (!valid(m.name)) return false;
+        pending.push_back(&m.value);
+      }
+  }
+  return true;
+}
+
 // The case of a line read as a document, or nothing when the line is no case
 // this simple reading can judge (repeated keys, a problem to report).
 std::optional<TCheckCase> CaseOf(const rapidjson::Value& line, const TBatchDefaults& defaults) {
@@ -152,6 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rapidjson::MemoryStream stream(body.data(), body.size());
     document.ParseStream<kDocumentFlags>(stream);
     if (document.HasParseError() || body.find('\0') != std::string_view::npos) continue;
+    if (!AllTextsUtf8(document)) {
+      if (answerText.find("\"outcome\":\"invalid\"") == std::string_view::npos)
+        Fail("line " + Quoted(line) + " with a lone surrogate answered " + Quoted(answerText));
+      continue;
+    }
     const std::optional<TCheckCase> check = CaseOf(document, defaults);
     if (!check) continue;
     const std::string expected = ResultJsonText(RunCheck(*check));
