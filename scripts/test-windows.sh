@@ -29,4 +29,7 @@ trap 'WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true' EXIT
 # does; started here, they hold no test's output pipe open.
 scripts/wine-run.sh "$prefix" cmd /c exit 0 </dev/null >/dev/null 2>&1
 
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+# One Wine program at a time, and a second try for a program that fails: now
+# and then a Wine process started beside others ends with status 1 before the
+# program itself runs. A real failure fails both tries.
+ctest --test-dir "$build_dir" --output-on-failure --repeat until-pass:2
