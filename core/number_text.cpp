@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -64,12 +67,14 @@ bool SplitExtended(Ext v, std::uint64_t& m, int& k) {
   return true;
 }
 
+// "00" to "99": decimal digits are written two at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The nine decimal digits of v < 10^9, leading zeros included, two at a time.
 void WriteNineDigits(char* out, std::uint32_t v) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   for (int i = 7; i >= 1; i -= 2, v /= 100) {
     out[i] = kPairs[2 * (v % 100)];
     out[i + 1] = kPairs[2 * (v % 100) + 1];
@@ -203,6 +208,199 @@ template <typename T>
 std::string ShortestC(T value) {
   char buffer[kShortestTextMax];
   return std::string(buffer, WriteShortestC(buffer, value));
+}
+
+// The shortest float text, as std::to_chars(first, last, float) writes it,
+// but several times faster: the checker's JSON answers are mostly floats.
+//
+// The digits come by Schubfach (R. Giulietti, "The Schubfach way to render
+// doubles", 2020): for v = c·2^q, k is chosen so that the rounding interval
+// of v, scaled by 10^-k, is between 1 and 10 wide; then the shortest decimal
+// inside is one of two multiples of 10 around v·10^-k, or else the integer
+// nearest to v·10^-k (ties to even). The scaled values are products of 4c-2,
+// 4c, 4c+2 by a 64-bit 10^-k, rounded to odd so that comparisons with even
+// integers stay exact.
+
+// g(x) = floor(10^x · 2^(63 - floor(log2 10^x))) + 1 for x = -31 .. 45, the
+// powers that float exponents need, made once by exact rational arithmetic
+// (Python's fractions): each lies in (2^63, 2^64).
+constexpr int kMinPowerOfTen = -31;
+constexpr std::uint64_t kPowersOfTenRoundedUp[] = {
+    0x81CEB32C4B43FCF5, 0xA2425FF75E14FC32, 0xCAD2F7F5359A3B3F, 0xFD87B5F28300CA0E, 0x9E74D1B791E07E49,
+    0xC612062576589DDB, 0xF79687AED3EEC552, 0x9ABE14CD44753B53, 0xC16D9A0095928A28, 0xF1C90080BAF72CB2,
+    0x971DA05074DA7BEF, 0xBCE5086492111AEB, 0xEC1E4A7DB69561A6, 0x9392EE8E921D5D08, 0xB877AA3236A4B44A,
+    0xE69594BEC44DE15C, 0x901D7CF73AB0ACDA, 0xB424DC35095CD810, 0xE12E13424BB40E14, 0x8CBCCC096F5088CC,
+    0xAFEBFF0BCB24AAFF, 0xDBE6FECEBDEDD5BF, 0x89705F4136B4A598, 0xABCC77118461CEFD, 0xD6BF94D5E57A42BD,
+    0x8637BD05AF6C69B6, 0xA7C5AC471B478424, 0xD1B71758E219652C, 0x83126E978D4FDF3C, 0xA3D70A3D70A3D70B,
+    0xCCCCCCCCCCCCCCCD, 0x8000000000000001, 0xA000000000000001, 0xC800000000000001, 0xFA00000000000001,
+    0x9C40000000000001, 0xC350000000000001, 0xF424000000000001, 0x9896800000000001, 0xBEBC200000000001,
+    0xEE6B280000000001, 0x9502F90000000001, 0xBA43B74000000001, 0xE8D4A51000000001, 0x9184E72A00000001,
+    0xB5E620F480000001, 0xE35FA931A0000001, 0x8E1BC9BF04000001, 0xB1A2BC2EC5000001, 0xDE0B6B3A76400001,
+    0x8AC7230489E80001, 0xAD78EBC5AC620001, 0xD8D726B7177A8001, 0x878678326EAC9001, 0xA968163F0A57B401,
+    0xD3C21BCECCEDA101, 0x84595161401484A1, 0xA56FA5B99019A5C9, 0xCECB8F27F4200F3B, 0x813F3978F8940985,
+    0xA18F07D736B90BE6, 0xC9F2C9CD04674EDF, 0xFC6F7C4045812297, 0x9DC5ADA82B70B59E, 0xC5371912364CE306,
+    0xF684DF56C3E01BC7, 0x9A130B963A6C115D, 0xC097CE7BC90715B4, 0xF0BDC21ABB48DB21, 0x96769950B50D88F5,
+    0xBC143FA4E250EB32, 0xEB194F8E1AE525FE, 0x92EFD1B8D0CF37BF, 0xB7ABC627050305AE, 0xE596B7B0C643C71A,
+    0x8F7E32CE7BEA5C70, 0xB35DBF821AE4F38C};
+static_assert(std::size(kPowersOfTenRoundedUp) == 45 - kMinPowerOfTen + 1);
+
+// floor(g·cp / 2^64) for cp < 2^32, its last bit set when the fraction is
+// not zero. g is too big by less than one, which moves the fraction's top 32
+// bits by at most one: hence "above 1". In two 64-bit products of g's
+// halves, gh·cp·2^32 + gl·cp: GCC keeps a 128-bit product's halves on the
+// stack, three of them at once.
+std::uint32_t RoundToOdd(std::uint64_t gh, std::uint64_t gl, std::uint32_t cp) {
+  const std::uint64_t top = gh * cp + (gl * cp >> 32);  // g·cp / 2^32, below 2^63
+  return static_cast<std::uint32_t>(top >> 32) | (static_cast<std::uint32_t>(top) > 1);
+}
+
+// a if `condition`, else b, by arithmetic. Where the condition changes
+// unpredictably from one value to the next, GCC turns a plain ?: into a
+// branch that is mispredicted half the time; this it leaves alone.
+template <typename T>
+T Select(bool condition, T a, T b) {
+  return b ^ ((a ^ b) & -static_cast<T>(condition));
+}
+
+// value = Digits·10^Exponent, with Digits < 10^9 (trailing zeros allowed).
+struct TFloatDecimal {
+  std::uint32_t Digits;
+  int Exponent;
+};
+
+// The shortest decimal that reads back to the positive finite float with
+// these bits; of two equally short, the nearer (ties to even digits).
+TFloatDecimal ShortestFloatDecimal(std::uint32_t bits) {
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  const int biased = static_cast<int>(bits >> 23);
+  const std::uint32_t c = biased == 0 ? fraction : fraction | 0x800000;
+  const int q = std::max(biased, 1) - 150;
+  // At a power of two the gap below is half the gap above.
+  const bool closerBelow = fraction == 0 && biased > 1;
+  // k = floor(log10(2^q)), or floor(log10(3/4·2^q)) for the narrower
+  // interval; h = q + floor(log2(10^-k)) + 1, between 1 and 4. The
+  // multipliers (log10 2 · 2^22, log10(4/3) · 2^22, log2 10 · 2^19) give the
+  // exact floors over the float exponents, checked once against exact values.
+  const int k = (q * 1262611 - (closerBelow ? 524031 : 0)) >> 22;
+  const int h = q + ((-k * 1741647) >> 19) + 1;
+  const std::uint64_t g = kPowersOfTenRoundedUp[-k - kMinPowerOfTen], gh = g >> 32, gl = g & 0xFFFFFFFF;
+  // v, its lower and its upper rounding bound, times 4·10^-k; a bound
+  // belongs to the interval when c is even (ties read back to even).
+  const std::uint32_t vb = RoundToOdd(gh, gl, (4 * c) << h);
+  const std::uint32_t vbl = RoundToOdd(gh, gl, (4 * c - 2 + closerBelow) << h);
+  const std::uint32_t vbr = RoundToOdd(gh, gl, (4 * c + 2) << h);
+  const std::uint32_t lower = vbl + (c & 1), upper = vbr - (c & 1);
+  const std::uint32_t s = vb / 4;
+  // One digit fewer if 10·s' or 10·(s'+1) is inside (both cannot be: the
+  // interval is narrower than 10). Otherwise s or s+1: the one inside, or
+  // the nearer if both are (one always is); vb's last two bits tell which
+  // is nearer, or that v·10^-k is halfway. Bitwise operators and Select,
+  // not branches: which case holds is as good as random.
+  const std::uint32_t sp = s / 10;
+  const unsigned upInside = lower <= 40 * sp, wpInside = 40 * sp + 40 <= upper;
+  const unsigned uInside = lower <= 4 * s, wInside = 4 * s + 4 <= upper;
+  const unsigned nearerAbove = (vb & 3) + (s & 1) > 2;
+  const unsigned roundUp = (uInside ^ 1) | (wInside & nearerAbove);
+  const unsigned shorter = (s >= 10) & (upInside | wpInside);
+  return {Select<std::uint32_t>(shorter, 10 * (sp + wpInside), s + roundUp), k};
+}
+
+// The number of decimal digits of v: from its bit length, then one
+// comparison (1233 / 2^12 is just under log10 2).
+int DecimalLength(std::uint64_t v) {
+  const int estimate = ((64 - __builtin_clzll(v | 1)) * 1233) >> 12;
+  return estimate + (v >= kPowersOfTen[estimate]);
+}
+
+// The eight decimal digits of v < 10^8 as one byte each (0 to 9), the first
+// digit in the lowest byte: halves, then pairs, then digits, all lanes at
+// once. 5243 / 2^19 divides by 100 exactly below 43699, 103 / 2^10 by 10
+// below 179; no lane's product reaches the next lane.
+std::uint64_t EightDigits(std::uint32_t v) {
+  std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
+  const std::uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007F;
+  x = hundreds | (x - 100 * hundreds) << 16;
+  const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;
+  return tens | (x - 10 * tens) << 8;
+}
+
+// Writes the decimal digits of v so that they end at `end`.
+void WriteDigitsBefore(char* end, std::uint64_t v) {
+  for (; v >= 100; v /= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (v % 100), 2);
+  }
+  if (v >= 10)
+    std::memcpy(end - 2, kPairs + 2 * v, 2);
+  else
+    end[-1] = static_cast<char>('0' + v);
+}
+
+// The digits go to the text as whole machine words, first digit first.
+static_assert(std::endian::native == std::endian::little);
+
+template <typename T>
+void StoreWord(char* out, T bytes) {
+  std::memcpy(out, &bytes, sizeof bytes);
+}
+
+char* WriteShortestFloat(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  if ((bits & 0x7F800000) == 0x7F800000) return out;  // infinity or not a number
+  *out = '-';
+  out += bits >> 31;
+  const std::uint32_t magnitude = bits & 0x7FFFFFFF;
+  if (magnitude == 0) return *out = '0', out + 1;
+
+  const TFloatDecimal d = ShortestFloatDecimal(magnitude);
+  const int length = DecimalLength(d.Digits);
+  const int x = d.Exponent + length - 1;  // the first digit's exponent
+  // The digits made nine by zeros appended: the first as a character, the
+  // other eight as one word of characters. The first n count.
+  const auto nine = static_cast<std::uint32_t>(d.Digits * kPowersOfTen[9 - length]);
+  const std::uint32_t firstDigit = nine / 100000000;
+  const std::uint64_t rest = EightDigits(nine - firstDigit * 100000000);
+  const char first = static_cast<char>('0' + firstDigit);
+  const std::uint64_t restText = rest | 0x3030303030303030;
+  const int n = 1 + (std::bit_width(rest) + 7) / 8;
+
+  // Fixed notation unless scientific (d.ddde±XX, the exponent below 100 in
+  // size) is strictly shorter.
+  const int fixedLength = Select(x >= n - 1, x + 1, n + 1 + Select(x < 0, -x, 0));
+  const bool scientific = fixedLength > n + (n > 1) + 4;
+  if (!scientific && (magnitude >> 23) > 150) {
+    // From 2^24 on every float is whole, and it is written exactly:
+    // 70634088, not the shortest digits 7063409 and a zero.
+    const std::uint64_t exact = std::uint64_t{(magnitude & 0x7FFFFF) | 0x800000} << ((magnitude >> 23) - 150);
+    const int exactLength = DecimalLength(exact);
+    WriteDigitsBefore(out + exactLength, exact);
+    return out + exactLength;
+  }
+  // The layout changes unpredictably from one value to the next, so every
+  // text is made by the same stores, each overwriting part of the one
+  // before, at places chosen by Select; bytes past the end are left over.
+  //   0.000ddd:  "0.000000"; the digits after the zeros, twice.
+  //   ddd.ddd:   the digits; the point after x + 1 of them and the rest of
+  //              the digits after it (a whole number below 2^24: its zeros
+  //              come from the digits, the point falls past the end).
+  //   d.ddde±XX: the digits; the point after the first and the rest after
+  //              it; the exponent after the last digit (over the point if
+  //              there is only one).
+  const bool small = x < 0 && !scientific;
+  const bool pointAfterFirst = x < 0 || scientific;
+  const int firstAt = Select(small, 1 - x, 0);
+  const int pointAt = Select(pointAfterFirst, 1, x + 1);
+  StoreWord(out, std::uint64_t{0x3030303030302E30});  // "0.000000"
+  out[firstAt] = first;
+  StoreWord(out + firstAt + 1, restText);
+  out[pointAt] = '.';
+  StoreWord(out + Select(small, firstAt + 1, pointAt + 1), restText >> Select(pointAfterFirst, 0, 8 * x));
+  const int exponentAt = Select(scientific, Select(n > 1, n + 1, 1), fixedLength);
+  const int magnitudeOfX = Select(x < 0, -x, x);
+  StoreWord(out + exponentAt, static_cast<std::uint32_t>('e' | (x < 0 ? '-' : '+') << 8 |
+                                                         kPairs[2 * magnitudeOfX] << 16 |
+                                                         kPairs[2 * magnitudeOfX + 1] << 24));
+  return out + exponentAt + 4 * scientific;
 }
 
 // 21 significant digits of an extended value: q = round(v·10^s), ties to
@@ -471,10 +669,13 @@ std::string ExactText(Ext value, TDecimalSeparator separator) {
   return RenderScientific(buffer, separator);
 }
 
-std::string ShortestText(float value) { return ShortestC(value); }
+std::string ShortestText(float value) {
+  char buffer[kShortestTextMax];
+  return std::string(buffer, WriteShortestFloat(buffer, value));
+}
 std::string ShortestText(double value) { return ShortestC(value); }
 
-char* WriteShortestText(char* out, float value) { return WriteShortestC(out, value); }
+char* WriteShortestText(char* out, float value) { return WriteShortestFloat(out, value); }
 char* WriteShortestText(char* out, double value) { return WriteShortestC(out, value); }
 
 char* WriteExtendedText(char* out, Ext value) {
