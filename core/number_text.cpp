@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <charconv>
@@ -211,7 +212,7 @@ std::string ShortestC(T value) {
 }
 
 // The shortest float text, as std::to_chars(first, last, float) writes it,
-// but several times faster: the checker's JSON answers are mostly floats.
+// in about half its time: the checker's JSON answers are mostly floats.
 //
 // The digits come by Schubfach (R. Giulietti, "The Schubfach way to render
 // doubles", 2020): for v = c·2^q, k is chosen so that the rounding interval
@@ -244,14 +245,12 @@ constexpr std::uint64_t kPowersOfTenRoundedUp[] = {
     0x8F7E32CE7BEA5C70, 0xB35DBF821AE4F38C};
 static_assert(std::size(kPowersOfTenRoundedUp) == 45 - kMinPowerOfTen + 1);
 
-// floor(g·cp / 2^64) for cp < 2^32, its last bit set when the fraction is
-// not zero. g is too big by less than one, which moves the fraction's top 32
-// bits by at most one: hence "above 1". In two 64-bit products of g's
-// halves, gh·cp·2^32 + gl·cp: GCC keeps a 128-bit product's halves on the
-// stack, three of them at once.
-std::uint32_t RoundToOdd(std::uint64_t gh, std::uint64_t gl, std::uint32_t cp) {
-  const std::uint64_t top = gh * cp + (gl * cp >> 32);  // g·cp / 2^32, below 2^63
-  return static_cast<std::uint32_t>(top >> 32) | (static_cast<std::uint32_t>(top) > 1);
+// floor(g·cp / 2^64), its last bit set when the fraction is not zero. g is
+// too big by less than one, which moves the fraction's top 32 bits by at most
+// one: hence "above 1" for them.
+std::uint32_t RoundToOdd(std::uint64_t g, std::uint32_t cp) {
+  const UInt128 p = static_cast<UInt128>(g) * cp;
+  return static_cast<std::uint32_t>(p >> 64) | (static_cast<std::uint64_t>(p) > 0x1FFFFFFFF);
 }
 
 // a if `condition`, else b, by arithmetic. Where the condition changes
@@ -261,6 +260,27 @@ template <typename T>
 T Select(bool condition, T a, T b) {
   return b ^ ((a ^ b) & -static_cast<T>(condition));
 }
+
+// For v = c·2^q: k = floor(log10(2^q)), or floor(log10(3/4·2^q)) for the
+// narrower interval at a power of two; g for 10^-k; h = q + floor(log2(10^-k))
+// + 1, between 1 and 4. The multipliers (log10 2 · 2^22, log10(4/3) · 2^22,
+// log2 10 · 2^19) give the exact floors over the float exponents, checked
+// once against exact values.
+struct TScale {
+  std::uint64_t G;
+  int K, H;
+};
+constexpr TScale ScaleFor(int q, bool closerBelow) {
+  const int k = (q * 1262611 - (closerBelow ? 524031 : 0)) >> 22;
+  return {kPowersOfTenRoundedUp[-k - kMinPowerOfTen], k, q + ((-k * 1741647) >> 19) + 1};
+}
+// The common case by biased exponent, one load instead of a chain of
+// multiplications.
+constexpr auto kScales = [] {
+  std::array<TScale, 255> scales{};
+  for (int biased = 0; biased < 255; ++biased) scales[biased] = ScaleFor(std::max(biased, 1) - 150, false);
+  return scales;
+}();
 
 // value = Digits·10^Exponent, with Digits < 10^9 (trailing zeros allowed).
 struct TFloatDecimal {
@@ -277,32 +297,29 @@ TFloatDecimal ShortestFloatDecimal(std::uint32_t bits) {
   const int q = std::max(biased, 1) - 150;
   // At a power of two the gap below is half the gap above.
   const bool closerBelow = fraction == 0 && biased > 1;
-  // k = floor(log10(2^q)), or floor(log10(3/4·2^q)) for the narrower
-  // interval; h = q + floor(log2(10^-k)) + 1, between 1 and 4. The
-  // multipliers (log10 2 · 2^22, log10(4/3) · 2^22, log2 10 · 2^19) give the
-  // exact floors over the float exponents, checked once against exact values.
-  const int k = (q * 1262611 - (closerBelow ? 524031 : 0)) >> 22;
-  const int h = q + ((-k * 1741647) >> 19) + 1;
-  const std::uint64_t g = kPowersOfTenRoundedUp[-k - kMinPowerOfTen], gh = g >> 32, gl = g & 0xFFFFFFFF;
+  const TScale scale = closerBelow ? ScaleFor(q, true) : kScales[biased];
+  const int h = scale.H;
+  const std::uint64_t g = scale.G;
   // v, its lower and its upper rounding bound, times 4·10^-k; a bound
   // belongs to the interval when c is even (ties read back to even).
-  const std::uint32_t vb = RoundToOdd(gh, gl, (4 * c) << h);
-  const std::uint32_t vbl = RoundToOdd(gh, gl, (4 * c - 2 + closerBelow) << h);
-  const std::uint32_t vbr = RoundToOdd(gh, gl, (4 * c + 2) << h);
+  const std::uint32_t vb = RoundToOdd(g, (4 * c) << h);
+  const std::uint32_t vbl = RoundToOdd(g, (4 * c - 2 + closerBelow) << h);
+  const std::uint32_t vbr = RoundToOdd(g, (4 * c + 2) << h);
   const std::uint32_t lower = vbl + (c & 1), upper = vbr - (c & 1);
   const std::uint32_t s = vb / 4;
-  // One digit fewer if 10·s' or 10·(s'+1) is inside (both cannot be: the
-  // interval is narrower than 10). Otherwise s or s+1: the one inside, or
-  // the nearer if both are (one always is); vb's last two bits tell which
-  // is nearer, or that v·10^-k is halfway. Bitwise operators and Select,
-  // not branches: which case holds is as good as random.
-  const std::uint32_t sp = s / 10;
-  const unsigned upInside = lower <= 40 * sp, wpInside = 40 * sp + 40 <= upper;
+  // One digit fewer if a multiple of 10 (40 in these units) is inside: the
+  // highest at or below upper, as the interval is narrower than 10. (For s
+  // below 10, only the least subnormals, 10 is inside only where it is also
+  // the nearest.) Otherwise s or s+1: the one inside, or the nearer if both
+  // are (one always is); vb's last two bits tell which is nearer, or that
+  // v·10^-k is halfway. Bitwise operators and Select, not branches: which
+  // case holds is as good as random.
+  const std::uint32_t tens = upper / 40;
+  const unsigned shorter = 40 * tens >= lower;
   const unsigned uInside = lower <= 4 * s, wInside = 4 * s + 4 <= upper;
   const unsigned nearerAbove = (vb & 3) + (s & 1) > 2;
   const unsigned roundUp = (uInside ^ 1) | (wInside & nearerAbove);
-  const unsigned shorter = (s >= 10) & (upInside | wpInside);
-  return {Select<std::uint32_t>(shorter, 10 * (sp + wpInside), s + roundUp), k};
+  return {Select<std::uint32_t>(shorter, 10 * tens, s + roundUp), scale.K};
 }
 
 // The number of decimal digits of v: from its bit length, then one
@@ -312,16 +329,23 @@ int DecimalLength(std::uint64_t v) {
   return estimate + (v >= kPowersOfTen[estimate]);
 }
 
-// The eight decimal digits of v < 10^8 as one byte each (0 to 9), the first
-// digit in the lowest byte: halves, then pairs, then digits, all lanes at
-// once. 5243 / 2^19 divides by 100 exactly below 43699, 103 / 2^10 by 10
-// below 179; no lane's product reaches the next lane.
-std::uint64_t EightDigits(std::uint32_t v) {
-  std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
-  const std::uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007F;
-  x = hundreds | (x - 100 * hundreds) << 16;
-  const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;
-  return tens | (x - 10 * tens) << 8;
+// The digits of v < 10^9, nine with leading zeros: the first, and the other
+// eight as one byte each (0 to 9), the first of them in the lowest byte.
+// Halves, then pairs, then digits, each step for all lanes at once: a step
+// splits y into y / m and, one lane higher, y % m as (y << lane) +
+// (y / m)·(1 - m·2^lane). 5243 / 2^19 divides by 100 exactly below 43699,
+// 103 / 2^10 by 10 below 179; no lane's product reaches the next lane.
+struct TNineDigits {
+  std::uint32_t First;
+  std::uint64_t Rest;
+};
+TNineDigits NineDigits(std::uint32_t v) {
+  const std::uint32_t first = v / 100000000, upper = v / 10000;
+  const std::uint64_t halves = (upper - 10000 * first) | std::uint64_t{v - 10000 * upper} << 32;
+  const std::uint64_t hundreds = (halves * 5243 >> 19) & 0x0000007F0000007F;
+  const std::uint64_t pairs = (halves << 16) + hundreds * (1 - (std::uint64_t{100} << 16));
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+  return {first, (pairs << 8) + tens * (1 - (std::uint64_t{10} << 8))};
 }
 
 // Writes the decimal digits of v so that they end at `end`.
@@ -342,65 +366,6 @@ static_assert(std::endian::native == std::endian::little);
 template <typename T>
 void StoreWord(char* out, T bytes) {
   std::memcpy(out, &bytes, sizeof bytes);
-}
-
-char* WriteShortestFloat(char* out, float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  if ((bits & 0x7F800000) == 0x7F800000) return out;  // infinity or not a number
-  *out = '-';
-  out += bits >> 31;
-  const std::uint32_t magnitude = bits & 0x7FFFFFFF;
-  if (magnitude == 0) return *out = '0', out + 1;
-
-  const TFloatDecimal d = ShortestFloatDecimal(magnitude);
-  const int length = DecimalLength(d.Digits);
-  const int x = d.Exponent + length - 1;  // the first digit's exponent
-  // The digits made nine by zeros appended: the first as a character, the
-  // other eight as one word of characters. The first n count.
-  const auto nine = static_cast<std::uint32_t>(d.Digits * kPowersOfTen[9 - length]);
-  const std::uint32_t firstDigit = nine / 100000000;
-  const std::uint64_t rest = EightDigits(nine - firstDigit * 100000000);
-  const char first = static_cast<char>('0' + firstDigit);
-  const std::uint64_t restText = rest | 0x3030303030303030;
-  const int n = 1 + (std::bit_width(rest) + 7) / 8;
-
-  // Fixed notation unless scientific (d.ddde±XX, the exponent below 100 in
-  // size) is strictly shorter.
-  const int fixedLength = Select(x >= n - 1, x + 1, n + 1 + Select(x < 0, -x, 0));
-  const bool scientific = fixedLength > n + (n > 1) + 4;
-  if (!scientific && (magnitude >> 23) > 150) {
-    // From 2^24 on every float is whole, and it is written exactly:
-    // 70634088, not the shortest digits 7063409 and a zero.
-    const std::uint64_t exact = std::uint64_t{(magnitude & 0x7FFFFF) | 0x800000} << ((magnitude >> 23) - 150);
-    const int exactLength = DecimalLength(exact);
-    WriteDigitsBefore(out + exactLength, exact);
-    return out + exactLength;
-  }
-  // The layout changes unpredictably from one value to the next, so every
-  // text is made by the same stores, each overwriting part of the one
-  // before, at places chosen by Select; bytes past the end are left over.
-  //   0.000ddd:  "0.000000"; the digits after the zeros, twice.
-  //   ddd.ddd:   the digits; the point after x + 1 of them and the rest of
-  //              the digits after it (a whole number below 2^24: its zeros
-  //              come from the digits, the point falls past the end).
-  //   d.ddde±XX: the digits; the point after the first and the rest after
-  //              it; the exponent after the last digit (over the point if
-  //              there is only one).
-  const bool small = x < 0 && !scientific;
-  const bool pointAfterFirst = x < 0 || scientific;
-  const int firstAt = Select(small, 1 - x, 0);
-  const int pointAt = Select(pointAfterFirst, 1, x + 1);
-  StoreWord(out, std::uint64_t{0x3030303030302E30});  // "0.000000"
-  out[firstAt] = first;
-  StoreWord(out + firstAt + 1, restText);
-  out[pointAt] = '.';
-  StoreWord(out + Select(small, firstAt + 1, pointAt + 1), restText >> Select(pointAfterFirst, 0, 8 * x));
-  const int exponentAt = Select(scientific, Select(n > 1, n + 1, 1), fixedLength);
-  const int magnitudeOfX = Select(x < 0, -x, x);
-  StoreWord(out + exponentAt, static_cast<std::uint32_t>('e' | (x < 0 ? '-' : '+') << 8 |
-                                                         kPairs[2 * magnitudeOfX] << 16 |
-                                                         kPairs[2 * magnitudeOfX + 1] << 24));
-  return out + exponentAt + 4 * scientific;
 }
 
 // 21 significant digits of an extended value: q = round(v·10^s), ties to
@@ -671,11 +636,74 @@ std::string ExactText(Ext value, TDecimalSeparator separator) {
 
 std::string ShortestText(float value) {
   char buffer[kShortestTextMax];
-  return std::string(buffer, WriteShortestFloat(buffer, value));
+  return std::string(buffer, WriteShortestText(buffer, value));
 }
 std::string ShortestText(double value) { return ShortestC(value); }
 
-char* WriteShortestText(char* out, float value) { return WriteShortestFloat(out, value); }
+char* WriteShortestText(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  if ((bits & 0x7F800000) == 0x7F800000) return out;  // infinity or not a number
+  *out = '-';
+  out += bits >> 31;
+  const std::uint32_t magnitude = bits & 0x7FFFFFFF;
+  if (magnitude == 0) return *out = '0', out + 1;
+
+  const TFloatDecimal d = ShortestFloatDecimal(magnitude);
+  const int length = DecimalLength(d.Digits);
+  const int x = d.Exponent + length - 1;  // the first digit's exponent
+  // The digits as characters: the first alone, the next eight as one word
+  // (zeros past the last); the first n count. The nine-digit text of the
+  // decimal is made while its length is found, then shifted to start at the
+  // first digit.
+  const TNineDigits text = NineDigits(d.Digits);
+  const UInt128 nine = static_cast<UInt128>(text.Rest) << 8 | text.First;
+  const UInt128 digits = nine >> (8 * (9 - length));
+  const char first = static_cast<char>('0' + static_cast<std::uint8_t>(digits));
+  const auto rest = static_cast<std::uint64_t>(digits >> 8);
+  const std::uint64_t restText = rest | 0x3030303030303030;
+  const int n = 1 + (std::bit_width(rest) + 7) / 8;
+
+  // Fixed notation unless scientific (d.ddde±XX, n + 4 characters and the
+  // point if n > 1) is strictly shorter. Fixed takes n + 1 - x for x < 0,
+  // n + 1 for a point inside the digits, x + 1 for a whole number: longer
+  // than scientific exactly when -x or x - n exceeds 3 + (n > 1).
+  if (std::max(-x, x - n) > 3 + (n > 1)) {
+    out[0] = first;
+    out[1] = '.';
+    StoreWord(out + 2, restText);
+    char* p = out + (n > 1 ? n + 1 : 1);
+    const int magnitudeOfX = Select(x < 0, -x, x);
+    p[0] = 'e';
+    p[1] = x < 0 ? '-' : '+';
+    std::memcpy(p + 2, kPairs + 2 * magnitudeOfX, 2);
+    return p + 4;
+  }
+  if ((magnitude >> 23) > 150) {
+    // From 2^24 on every float is whole, and it is written exactly:
+    // 70634088, not the shortest digits 7063409 and a zero.
+    const std::uint64_t exact = std::uint64_t{(magnitude & 0x7FFFFF) | 0x800000} << ((magnitude >> 23) - 150);
+    const int exactLength = DecimalLength(exact);
+    WriteDigitsBefore(out + exactLength, exact);
+    return out + exactLength;
+  }
+  // 0.000ddd (at most three zeros after the point), ddd.ddd, or a whole
+  // number below 2^24. For x >= 0 the digits go in whole, then the point
+  // over digit x + 1 and the digits from there on one place further; a
+  // whole number's zeros come with the digits and its point falls past the
+  // end.
+  if (x < 0) {
+    StoreWord(out, std::uint64_t{0x3030303030302E30});  // "0.000000"
+    out[1 - x] = first;
+    StoreWord(out + 2 - x, restText);
+    return out + n + 1 - x;
+  }
+  out[0] = first;
+  StoreWord(out + 1, restText);
+  out[x + 1] = '.';
+  StoreWord(out + x + 2, restText >> (8 * x));
+  return out + Select(x >= n - 1, x + 1, n + 1);
+}
+
 char* WriteShortestText(char* out, double value) { return WriteShortestC(out, value); }
 
 char* WriteExtendedText(char* out, Ext value) {

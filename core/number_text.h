@@ -46,7 +46,8 @@ std::string ExactText(Ext value, TDecimalSeparator separator);
 std::string ShortestText(float value);
 std::string ShortestText(double value);
 // The same text written at `out`, which has room for kShortestTextMax bytes;
-// returns the end of what was written.
+// returns the end of the text. The float version writes whole words and may
+// change bytes past the end, within that room.
 inline constexpr int kShortestTextMax = 32;
 char* WriteShortestText(char* out, float value);
 char* WriteShortestText(char* out, double value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kivanor {
 namespace {
@@ -116,6 +119,73 @@ TEST(NumberText, ShortestAndExtendedTextsReadBack) {
   EXPECT_EQ(ExtendedText(0.005L * 3464.1015625L), "1.73205078124999999993e+01");
   for (long double v : {1.0L / 3, 1e-4000L, 1.18973149535723176502e+4932L, -2.5L})
     EXPECT_EQ(std::strtold(ExtendedText(v).c_str(), nullptr), v) << ExtendedText(v);
+}
+
+// The float texts are std::to_chars's own, byte for byte; and nothing is
+// written past the kShortestTextMax bytes the caller gives. Empty when all
+// holds, else what differs.
+std::string ShortestFloatMismatch(float value) {
+  char expected[64];
+  const char* expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+  char got[kShortestTextMax + 8];
+  std::memset(got, '#', sizeof got);
+  const char* gotEnd = WriteShortestText(got, value);
+  const std::string_view library(expected, static_cast<std::size_t>(expectedEnd - expected));
+  const std::string_view ours(got, static_cast<std::size_t>(gotEnd - got));
+  if (ours == library && std::string_view(got + kShortestTextMax, 8) == "########") return "";
+  char bits[16];
+  std::snprintf(bits, sizeof bits, "0x%08x", std::bit_cast<std::uint32_t>(value));
+  return std::string(bits) + ": " + std::string(ours) + ", std::to_chars " + std::string(library) +
+         ", after the room " + std::string(got + kShortestTextMax, 8);
+}
+
+TEST(NumberText, ShortestFloatTextIsStdToCharsText) {
+  // The forms: shortest digits, fixed unless scientific is shorter, whole
+  // numbers exact, at least two exponent digits.
+  EXPECT_EQ(ShortestText(70634088.f), "70634088");
+  EXPECT_EQ(ShortestText(3.26794890e-7f), "3.267949e-07");
+  EXPECT_EQ(ShortestText(-0.0f), "-0");
+  EXPECT_EQ(ShortestText(12300000.f), "12300000");
+  EXPECT_EQ(ShortestText(1.23e8f), "1.23e+08");
+  EXPECT_EQ(ShortestText(0.00012f), "0.00012");
+  EXPECT_EQ(ShortestText(1e-4f), "1e-04");
+  char buffer[kShortestTextMax];
+  for (float v : {INFINITY, -INFINITY, NAN}) EXPECT_EQ(WriteShortestText(buffer, v), buffer);
+
+  std::vector<float> values = {0.0f, 0.05f, 1e20f, 3464.1015625f, 143.64005f, 0.1f, 1.0f / 3, 2.5e-5f};
+  // The ends: the least and the greatest subnormal, the least normal, the
+  // greatest float.
+  for (std::uint32_t bits : {0x00000001u, 0x007FFFFFu, 0x00800000u, 0x7F7FFFFFu})
+    values.push_back(std::bit_cast<float>(bits));
+  // Every power of two, where the gap below is half the gap above, and
+  // every power of ten; with their neighbours.
+  for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e));
+  for (int e = -45; e <= 38; ++e) values.push_back(std::strtof(("1e" + std::to_string(e)).c_str(), nullptr));
+  for (std::size_t i = 0, size = values.size(); i < size; ++i)
+    values.insert(values.end(), {std::nextafter(values[i], 0.0f), std::nextafter(values[i], INFINITY)});
+  // Whole numbers about 2^24, where floats stop holding every integer.
+  for (int i = -40; i <= 40; ++i) values.push_back(static_cast<float>(16777216 + i));
+  // A few digits times powers of ten from 10^-12 to 10^15: where fixed and
+  // scientific come to the same length, fixed is chosen.
+  for (float digits : {1.f, 5.f, 12.f, 123.f, 1234.f, 12345.f, 1234567.f})
+    for (int e = -12; e <= 15; ++e) values.push_back(digits * std::pow(10.0f, static_cast<float>(e)));
+  for (std::size_t i = 0, size = values.size(); i < size; ++i) values.push_back(-values[i]);
+  for (float v : values) {
+    if (!std::isfinite(v)) continue;  // the neighbour of the greatest float
+    EXPECT_EQ(ShortestFloatMismatch(v), "");
+  }
+}
+
+// Millions of bit patterns at random: any sign, exponent and fraction. The
+// whole range is compared by tests/float_text_exhaustive, run by hand.
+TEST(NumberText, ShortestFloatTextIsStdToCharsTextAtRandom) {
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 3000000; ++i) {
+    const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(v)) {
+      ASSERT_EQ(ShortestFloatMismatch(v), "");
+    }
+  }
 }
 
 struct ExtendedCase {
