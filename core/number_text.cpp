@@ -293,11 +293,13 @@ struct TFloatDecimal {
 TFloatDecimal ShortestFloatDecimal(std::uint32_t bits) {
   const std::uint32_t fraction = bits & 0x7FFFFF;
   const int biased = static_cast<int>(bits >> 23);
-  const std::uint32_t c = biased == 0 ? fraction : fraction | 0x800000;
+  std::uint32_t c = fraction | 0x800000;
+  if (biased == 0) [[unlikely]] c = fraction;  // subnormal
   const int q = std::max(biased, 1) - 150;
   // At a power of two the gap below is half the gap above.
   const bool closerBelow = fraction == 0 && biased > 1;
-  const TScale scale = closerBelow ? ScaleFor(q, true) : kScales[biased];
+  TScale scale = kScales[biased];
+  if (closerBelow) [[unlikely]] scale = ScaleFor(q, true);
   const int h = scale.H;
   const std::uint64_t g = scale.G;
   // v, its lower and its upper rounding bound, times 4·10^-k; a bound
