@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -65,7 +69,7 @@ namespace {
 // Whether a text can go out between quotes as it is: well-formed UTF-8 with
 // no control character, quote or backslash. One pass; ASCII and two-byte
 // characters (the report's Cyrillic) are checked in place.
-bool NeedsNoEscape(std::string_view text) {
+bool NeedsNoEscapeBytewise(std::string_view text) {
   for (std::size_t i = 0, n = text.size(); i < n;) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -83,6 +87,39 @@ bool NeedsNoEscape(std::string_view text) {
   }
   return true;
 }
+
+#if defined(__SSE2__)
+// The same answer, sixteen bytes at a time while they hold only ASCII that
+// needs no escape and whole two-byte characters: every continuation byte
+// must follow a lead byte, the previous block's last byte included. Anything
+// else (a longer character, a stray byte, something to escape) is left to
+// the bytewise check from the start of its character.
+bool NeedsNoEscape(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  unsigned leadBefore = 0;  // 1 when the byte before p is a two-byte lead
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // As signed bytes: ASCII is 0..127, continuations 0x80..0xBF are
+    // -128..-65, two-byte leads 0xC2..0xDF are -62..-33.
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    const auto special = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))))));
+    const auto continuation = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
+    const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)))));
+    const bool plain = (special & ~high) == 0 && (high & ~continuation & ~lead) == 0 &&
+                       continuation == (((lead << 1) | leadBefore) & 0xFFFF);
+    if (!plain) break;
+    leadBefore = lead >> 15;
+  }
+  p -= leadBefore;
+  return NeedsNoEscapeBytewise({p, static_cast<std::size_t>(end - p)});
+}
+#else
+bool NeedsNoEscape(std::string_view text) { return NeedsNoEscapeBytewise(text); }
+#endif
 
 }  // namespace
 
