@@ -223,7 +223,9 @@ class TCaseReader {
   }
 
   // After a successful parse: the reason the line is no case, or empty.
-  std::string Problem(TCheckCase& check, const TBatchDefaults& defaults) {
+  // `texts` gives the default texts written with a separator.
+  template <typename TDefaultTexts>
+  std::string Problem(TCheckCase& check, const TBatchDefaults& defaults, TDefaultTexts&& texts) {
     if (notObject_) return "the line is not a JSON object";
     struct TFound {
       std::size_t At = 0;  // 0: none
@@ -251,7 +253,7 @@ class TCaseReader {
     check.GivenLoads = first_[tkGivenLoads] ? *givenLoads_ : defaults.GivenLoads;
     check.Sort = first_[tkSort] ? *sort_ : defaults.Sort;
     check.Separator = first_[tkSeparator] ? *separator : defaults.Separator;
-    check.Texts = defaults.TextsWith(check.Separator);
+    check.Texts = texts(check.Separator);
     if (!textsSeen_) return {};
     if (!textsObject_) return "\"texts\" must be an object of FIELD: TEXT";
     for (int f = 0; f < kInputFieldCount; ++f)
@@ -403,28 +405,42 @@ class TCaseReader {
 
 }  // namespace
 
-TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults) {
+struct TBatchAnswerer::TReader {
+  rapidjson::Reader Parser;
+};
+
+TBatchAnswerer::TBatchAnswerer(const TBatchDefaults& defaults)
+    : defaults_(defaults),
+      reader_(std::make_unique<TReader>()),
+      textsSeparator_(defaults.Separator),
+      texts_(defaults.TextsWith(defaults.Separator)) {}
+
+TBatchAnswerer::~TBatchAnswerer() = default;
+
+TBatchCase TBatchAnswerer::Parse(std::string_view line) {
   TBatchCase result;
   // A byte order mark may open a line.
   if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   rapidjson::MemoryStream stream(line.data(), line.size());
   TCaseReader reader;
-  rapidjson::Reader parser;
   constexpr unsigned kFlags =
       rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
-  const bool parsed = !parser.Parse<kFlags>(stream, reader).IsError();
+  const bool parsed = !reader_->Parser.Parse<kFlags>(stream, reader).IsError();
   // The reader stops at a NUL byte as at the end of the text; a NUL is no JSON.
   if (!parsed || stream.Tell() != line.size()) {
     result.Invalid = "the line is not valid JSON";
     return result;
   }
   if (reader.IsObject()) result.IdJson = reader.TakeIdJson();
-  result.Invalid = reader.Problem(result.Check, defaults);
+  result.Invalid = reader.Problem(result.Check, defaults_, [this](TDecimalSeparator separator) -> const TInputTexts& {
+    if (separator != textsSeparator_) texts_ = defaults_.TextsWith(separator), textsSeparator_ = separator;
+    return texts_;
+  });
   return result;
 }
 
-void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJsonWriter& answer) {
-  const TBatchCase batchCase = ParseBatchLine(line, defaults);
+void TBatchAnswerer::Answer(std::string_view line, TJsonWriter& answer) {
+  const TBatchCase batchCase = Parse(line);
   answer.StartObject();
   answer.Key("id");
   answer.Raw(batchCase.IdJson);
@@ -435,6 +451,14 @@ void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJso
     WriteResultMembers(answer, RunCheck(batchCase.Check));
   }
   answer.EndObject();
+}
+
+TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults) {
+  return TBatchAnswerer(defaults).Parse(line);
+}
+
+void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJsonWriter& answer) {
+  TBatchAnswerer(defaults).Answer(line, answer);
 }
 
 namespace {
@@ -488,6 +512,7 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
   // writes, and none copied through the C stream's buffer on the way.
   constexpr std::size_t kWriteBytes = std::size_t{1} << 16;
   TJsonWriter answer;
+  TBatchAnswerer answerer(defaults);
   for (;;) {
     const TLineReader::TResult read = lines.Next(line);
     if (read == TLineReader::kEnd) {
@@ -501,7 +526,7 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
       answer.Key("message"), answer.String(tooLong);
       answer.EndObject();
     } else {
-      AnswerBatchLine(line, defaults, answer);
+      answerer.Answer(line, answer);
     }
     answer.Newline();
     if (answer.Text().size() >= kWriteBytes) {
