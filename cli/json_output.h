@@ -34,6 +34,17 @@ class TJsonWriter {
     End(out, false);
   }
   void String(std::string_view text);
+  // One of the program's own texts (an outcome, a colour, a field's name):
+  // ASCII with nothing to escape.
+  void OwnString(std::string_view text) {
+    char* out = Reserve(text.size() + 3);
+    if (comma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    End(out, true);
+  }
   void Float(float value);
   void Double(double value);
   // An extended value as a string of its 21 significant digits (ExtendedText).
