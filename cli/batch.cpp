@@ -417,8 +417,12 @@ TBatchAnswerer::TBatchAnswerer(const TBatchDefaults& defaults)
 
 TBatchAnswerer::~TBatchAnswerer() = default;
 
-TBatchCase TBatchAnswerer::Parse(std::string_view line) {
-  TBatchCase result;
+const TBatchCase& TBatchAnswerer::Parse(std::string_view line) {
+  // The last case's strings are written over, keeping their storage; the
+  // check's members are all set again for a line that is a case.
+  TBatchCase& result = case_;
+  result.IdJson = "null";
+  result.Invalid.clear();
   // A byte order mark may open a line.
   if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   rapidjson::MemoryStream stream(line.data(), line.size());
@@ -440,7 +444,7 @@ TBatchCase TBatchAnswerer::Parse(std::string_view line) {
 }
 
 void TBatchAnswerer::Answer(std::string_view line, TJsonWriter& answer) {
-  const TBatchCase batchCase = Parse(line);
+  const TBatchCase& batchCase = Parse(line);
   answer.StartObject();
   answer.Key("id");
   answer.Raw(batchCase.IdJson);

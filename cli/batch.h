@@ -52,7 +52,8 @@ class TBatchAnswerer {
   TBatchAnswerer(const TBatchAnswerer&) = delete;
   TBatchAnswerer& operator=(const TBatchAnswerer&) = delete;
 
-  TBatchCase Parse(std::string_view line);
+  // The case read from a line; valid until the next line is read.
+  const TBatchCase& Parse(std::string_view line);
   // Writes the answer to one line: {"id": ..., "outcome": ...}, no newline.
   void Answer(std::string_view line, TJsonWriter& answer);
 
@@ -63,6 +64,7 @@ class TBatchAnswerer {
   // The default texts for one separator, the one the last case used.
   TDecimalSeparator textsSeparator_;
   TInputTexts texts_;
+  TBatchCase case_;
 };
 
 // One line alone, as TBatchAnswerer reads and answers it.
