@@ -257,14 +257,33 @@ class TCaseReader {
     if (!textsSeen_) return {};
     if (!textsObject_) return "\"texts\" must be an object of FIELD: TEXT";
     for (int f = 0; f < kInputFieldCount; ++f)
-      consider(fieldFirst_[f] * !texts_[f], [f] {
+      consider(fieldFirst_[f] * !textIsString_[f], [f] {
         return "the text of field \"" + std::string(FieldName(static_cast<TInputField>(f))) + "\" must be a string";
       });
     consider(unknownFieldAt_, [this] { return "unknown field \"" + unknownField_ + "\""; });
     if (found.At) return found.Message;
     for (int f = 0; f < kInputFieldCount; ++f)
-      if (fieldFirst_[f]) check.Texts[f] = std::move(*texts_[f]);
+      if (fieldFirst_[f]) check.Texts[f].swap(texts_[f]);
     return {};
+  }
+
+  // Ready for the next line as a new reader is; the strings keep their
+  // storage, and each is read only once set for the line.
+  void Reset() {
+    level_ = skipUntil_ = idUntil_ = 0;
+    notObject_ = false;
+    topKey_ = tkUnknown;
+    keys_ = 0;
+    first_ = {};
+    givenLoads_.reset(), sort_.reset(), separatorText_.reset();
+    unknownKeyAt_ = 0;
+    id_.Clear();
+    textsSeen_ = textsObject_ = inTexts_ = false;
+    textKeys_ = 0;
+    field_.reset();
+    textIsString_ = {};
+    fieldFirst_ = {};
+    unknownFieldAt_ = 0;
   }
 
   std::string TakeIdJson() { return id_.Text().empty() ? "null" : id_.Text(); }
@@ -338,7 +357,7 @@ class TCaseReader {
       // A later "texts" replaces the earlier one whole.
       textsSeen_ = true;
       textsObject_ = false;
-      texts_ = {};
+      textIsString_ = {};
       fieldFirst_ = {};
       unknownFieldAt_ = 0;
       textKeys_ = 0;
@@ -356,8 +375,8 @@ class TCaseReader {
   bool Value(TKind kind, std::string_view text, const bool* b) {
     if (level_ == 2 && inTexts_) {
       if (field_) {
-        if (kind == kString) texts_[*field_] = std::string(text);
-        else texts_[*field_].reset();
+        textIsString_[*field_] = kind == kString;
+        if (kind == kString) texts_[*field_].assign(text);
       }
       return true;
     }
@@ -397,7 +416,10 @@ class TCaseReader {
   bool textsSeen_ = false, textsObject_ = false, inTexts_ = false;
   std::size_t textKeys_ = 0;
   std::optional<TInputField> field_;
-  std::array<std::optional<std::string>, kInputFieldCount> texts_;
+  // The last value of each field, when it is a string (a value of another
+  // type clears textIsString_); texts_ keeps its storage from line to line.
+  std::array<bool, kInputFieldCount> textIsString_{};
+  std::array<std::string, kInputFieldCount> texts_;
   std::array<std::size_t, kInputFieldCount> fieldFirst_{};
   std::size_t unknownFieldAt_ = 0;
   std::string unknownField_;
@@ -407,6 +429,7 @@ class TCaseReader {
 
 struct TBatchAnswerer::TReader {
   rapidjson::Reader Parser;
+  TCaseReader Case;
 };
 
 TBatchAnswerer::TBatchAnswerer(const TBatchDefaults& defaults)
@@ -426,7 +449,8 @@ const TBatchCase& TBatchAnswerer::Parse(std::string_view line) {
   // A byte order mark may open a line.
   if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   rapidjson::MemoryStream stream(line.data(), line.size());
-  TCaseReader reader;
+  TCaseReader& reader = reader_->Case;
+  reader.Reset();
   constexpr unsigned kFlags =
       rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
   const bool parsed = !reader_->Parser.Parse<kFlags>(stream, reader).IsError();
