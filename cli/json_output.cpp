@@ -49,7 +49,10 @@ void TJsonWriter::Float(float value) {
   if (size <= sizeof slot.Text) {
     slot.Bits = bits;
     slot.Size = static_cast<std::uint8_t>(size);
-    std::memcpy(slot.Text, out, size);
+    // A whole slot's worth, within the room reserved: a copy of fixed size
+    // is a pair of moves where one of the text's size is a call.
+    static_assert(sizeof slot.Text <= kShortestTextMax);
+    std::memcpy(slot.Text, out, sizeof slot.Text);
   }
   End(end, true);
 }
@@ -180,7 +183,7 @@ void WriteSpan(TJsonWriter& w, const TSpanResult& span) {
 
 void WriteValues(TJsonWriter& w, const TRunRecords& run) {
   const bool computed = !run.Input.GivenLoads;
-  const auto f = [&w](std::string_view key, F32 v) { w.Key(key), w.Float(v.raw()); };
+  const auto f = [&w]<std::size_t N>(const char(&key)[N], F32 v) { w.Key(key), w.Float(v.raw()); };
 
   const TRafterInput& in = run.Input;
   w.StartObject();

@@ -22,13 +22,16 @@ class TJsonWriter {
   void EndObject() { Close('}'); }
   void StartArray() { Open('['); }
   void EndArray() { Close(']'); }
-  // One of the program's own keys: ASCII with nothing to escape.
-  void Key(std::string_view key) {
-    char* out = Reserve(key.size() + 4);
+  // One of the program's own keys, a literal: ASCII with nothing to escape.
+  // Its length is known where it is written, so it is copied in place.
+  template <std::size_t N>
+  void Key(const char (&key)[N]) {
+    constexpr std::size_t size = N - 1;
+    char* out = Reserve(size + 3);
     if (comma_) *out++ = ',';
     *out++ = '"';
-    std::memcpy(out, key.data(), key.size());
-    out += key.size();
+    std::memcpy(out, key, size);
+    out += size;
     *out++ = '"';
     *out++ = ':';
     End(out, false);
