@@ -20,7 +20,8 @@ void BM_Batch_RunCalculation(benchmark::State& state) {
 
 void BM_Batch_ParseLine(benchmark::State& state) {
   const TBatchDefaults defaults;
-  for (auto _ : state) benchmark::DoNotOptimize(ParseBatchLine(kLine, defaults));
+  TBatchAnswerer answerer(defaults);
+  for (auto _ : state) benchmark::DoNotOptimize(answerer.Parse(kLine));
 }
 
 void BM_Batch_RunCheck(benchmark::State& state) {
@@ -42,10 +43,11 @@ void BM_Batch_WriteAnswer(benchmark::State& state) {
 
 void BM_Batch_AnswerLine(benchmark::State& state) {
   const TBatchDefaults defaults;
+  TBatchAnswerer answerer(defaults);
   TJsonWriter answer;
   for (auto _ : state) {
     answer.Clear();
-    AnswerBatchLine(kLine, defaults, answer);
+    answerer.Answer(kLine, answer);
     benchmark::DoNotOptimize(answer.Text().data());
   }
 }

@@ -223,7 +223,9 @@ class TCaseReader {
   }
 
   // After a successful parse: the reason the line is no case, or empty.
-  std::string Problem(TCheckCase& check, const TBatchDefaults& defaults) {
+  // `texts` gives the default texts written with a separator.
+  template <typename TDefaultTexts>
+  std::string Problem(TCheckCase& check, const TBatchDefaults& defaults, TDefaultTexts&& texts) {
     if (notObject_) return "the line is not a JSON object";
     struct TFound {
       std::size_t At = 0;  // 0: none
@@ -251,18 +253,37 @@ class TCaseReader {
     check.GivenLoads = first_[tkGivenLoads] ? *givenLoads_ : defaults.GivenLoads;
     check.Sort = first_[tkSort] ? *sort_ : defaults.Sort;
     check.Separator = first_[tkSeparator] ? *separator : defaults.Separator;
-    check.Texts = defaults.TextsWith(check.Separator);
+    check.Texts = texts(check.Separator);
     if (!textsSeen_) return {};
     if (!textsObject_) return "\"texts\" must be an object of FIELD: TEXT";
     for (int f = 0; f < kInputFieldCount; ++f)
-      consider(fieldFirst_[f] * !texts_[f], [f] {
+      consider(fieldFirst_[f] * !textIsString_[f], [f] {
         return "the text of field \"" + std::string(FieldName(static_cast<TInputField>(f))) + "\" must be a string";
       });
     consider(unknownFieldAt_, [this] { return "unknown field \"" + unknownField_ + "\""; });
     if (found.At) return found.Message;
     for (int f = 0; f < kInputFieldCount; ++f)
-      if (fieldFirst_[f]) check.Texts[f] = std::move(*texts_[f]);
+      if (fieldFirst_[f]) check.Texts[f].swap(texts_[f]);
     return {};
+  }
+
+  // Ready for the next line as a new reader is; the strings keep their
+  // storage, and each is read only once set for the line.
+  void Reset() {
+    level_ = skipUntil_ = idUntil_ = 0;
+    notObject_ = false;
+    topKey_ = tkUnknown;
+    keys_ = 0;
+    first_ = {};
+    givenLoads_.reset(), sort_.reset(), separatorText_.reset();
+    unknownKeyAt_ = 0;
+    id_.Clear();
+    textsSeen_ = textsObject_ = inTexts_ = false;
+    textKeys_ = 0;
+    field_.reset();
+    textIsString_ = {};
+    fieldFirst_ = {};
+    unknownFieldAt_ = 0;
   }
 
   std::string TakeIdJson() { return id_.Text().empty() ? "null" : id_.Text(); }
@@ -336,7 +357,7 @@ class TCaseReader {
       // A later "texts" replaces the earlier one whole.
       textsSeen_ = true;
       textsObject_ = false;
-      texts_ = {};
+      textIsString_ = {};
       fieldFirst_ = {};
       unknownFieldAt_ = 0;
       textKeys_ = 0;
@@ -354,8 +375,8 @@ class TCaseReader {
   bool Value(TKind kind, std::string_view text, const bool* b) {
     if (level_ == 2 && inTexts_) {
       if (field_) {
-        if (kind == kString) texts_[*field_] = std::string(text);
-        else texts_[*field_].reset();
+        textIsString_[*field_] = kind == kString;
+        if (kind == kString) texts_[*field_].assign(text);
       }
       return true;
     }
@@ -395,7 +416,10 @@ class TCaseReader {
   bool textsSeen_ = false, textsObject_ = false, inTexts_ = false;
   std::size_t textKeys_ = 0;
   std::optional<TInputField> field_;
-  std::array<std::optional<std::string>, kInputFieldCount> texts_;
+  // The last value of each field, when it is a string (a value of another
+  // type clears textIsString_); texts_ keeps its storage from line to line.
+  std::array<bool, kInputFieldCount> textIsString_{};
+  std::array<std::string, kInputFieldCount> texts_;
   std::array<std::size_t, kInputFieldCount> fieldFirst_{};
   std::size_t unknownFieldAt_ = 0;
   std::string unknownField_;
@@ -403,28 +427,48 @@ class TCaseReader {
 
 }  // namespace
 
-TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults) {
-  TBatchCase result;
+struct TBatchAnswerer::TReader {
+  rapidjson::Reader Parser;
+  TCaseReader Case;
+};
+
+TBatchAnswerer::TBatchAnswerer(const TBatchDefaults& defaults)
+    : defaults_(defaults),
+      reader_(std::make_unique<TReader>()),
+      textsSeparator_(defaults.Separator),
+      texts_(defaults.TextsWith(defaults.Separator)) {}
+
+TBatchAnswerer::~TBatchAnswerer() = default;
+
+const TBatchCase& TBatchAnswerer::Parse(std::string_view line) {
+  // The last case's strings are written over, keeping their storage; the
+  // check's members are all set again for a line that is a case.
+  TBatchCase& result = case_;
+  result.IdJson = "null";
+  result.Invalid.clear();
   // A byte order mark may open a line.
   if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   rapidjson::MemoryStream stream(line.data(), line.size());
-  TCaseReader reader;
-  rapidjson::Reader parser;
+  TCaseReader& reader = reader_->Case;
+  reader.Reset();
   constexpr unsigned kFlags =
       rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
-  const bool parsed = !parser.Parse<kFlags>(stream, reader).IsError();
+  const bool parsed = !reader_->Parser.Parse<kFlags>(stream, reader).IsError();
   // The reader stops at a NUL byte as at the end of the text; a NUL is no JSON.
   if (!parsed || stream.Tell() != line.size()) {
     result.Invalid = "the line is not valid JSON";
     return result;
   }
   if (reader.IsObject()) result.IdJson = reader.TakeIdJson();
-  result.Invalid = reader.Problem(result.Check, defaults);
+  result.Invalid = reader.Problem(result.Check, defaults_, [this](TDecimalSeparator separator) -> const TInputTexts& {
+    if (separator != textsSeparator_) texts_ = defaults_.TextsWith(separator), textsSeparator_ = separator;
+    return texts_;
+  });
   return result;
 }
 
-void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJsonWriter& answer) {
-  const TBatchCase batchCase = ParseBatchLine(line, defaults);
+void TBatchAnswerer::Answer(std::string_view line, TJsonWriter& answer) {
+  const TBatchCase& batchCase = Parse(line);
   answer.StartObject();
   answer.Key("id");
   answer.Raw(batchCase.IdJson);
@@ -435,6 +479,14 @@ void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJso
     WriteResultMembers(answer, RunCheck(batchCase.Check));
   }
   answer.EndObject();
+}
+
+TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults) {
+  return TBatchAnswerer(defaults).Parse(line);
+}
+
+void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJsonWriter& answer) {
+  TBatchAnswerer(defaults).Answer(line, answer);
 }
 
 namespace {
@@ -488,6 +540,7 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
   // writes, and none copied through the C stream's buffer on the way.
   constexpr std::size_t kWriteBytes = std::size_t{1} << 16;
   TJsonWriter answer;
+  TBatchAnswerer answerer(defaults);
   for (;;) {
     const TLineReader::TResult read = lines.Next(line);
     if (read == TLineReader::kEnd) {
@@ -501,7 +554,7 @@ TBatchEnd RunBatch(TByteSource& in, TByteSink& out, const TBatchDefaults& defaul
       answer.Key("message"), answer.String(tooLong);
       answer.EndObject();
     } else {
-      AnswerBatchLine(line, defaults, answer);
+      answerer.Answer(line, answer);
     }
     answer.Newline();
     if (answer.Text().size() >= kWriteBytes) {

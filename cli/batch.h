@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,9 +42,33 @@ struct TBatchCase {
   std::string IdJson = "null";  // the case's "id" as JSON text, null when none
   std::string Invalid;          // non-empty when the line is not a case
 };
-TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults);
 
-// Writes the answer to one line: {"id": ..., "outcome": ...}, no newline.
+// Reads and answers case lines one after another, keeping what a line leaves
+// for the next: the JSON reader's stack and the default texts last written.
+class TBatchAnswerer {
+ public:
+  explicit TBatchAnswerer(const TBatchDefaults& defaults);
+  ~TBatchAnswerer();
+  TBatchAnswerer(const TBatchAnswerer&) = delete;
+  TBatchAnswerer& operator=(const TBatchAnswerer&) = delete;
+
+  // The case read from a line; valid until the next line is read.
+  const TBatchCase& Parse(std::string_view line);
+  // Writes the answer to one line: {"id": ..., "outcome": ...}, no newline.
+  void Answer(std::string_view line, TJsonWriter& answer);
+
+ private:
+  struct TReader;
+  const TBatchDefaults& defaults_;
+  std::unique_ptr<TReader> reader_;
+  // The default texts for one separator, the one the last case used.
+  TDecimalSeparator textsSeparator_;
+  TInputTexts texts_;
+  TBatchCase case_;
+};
+
+// One line alone, as TBatchAnswerer reads and answers it.
+TBatchCase ParseBatchLine(std::string_view line, const TBatchDefaults& defaults);
 void AnswerBatchLine(std::string_view line, const TBatchDefaults& defaults, TJsonWriter& answer);
 
 enum class TBatchEnd { Done, ReadFailed, WriteFailed };

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -45,7 +49,10 @@ void TJsonWriter::Float(float value) {
   if (size <= sizeof slot.Text) {
     slot.Bits = bits;
     slot.Size = static_cast<std::uint8_t>(size);
-    std::memcpy(slot.Text, out, size);
+    // A whole slot's worth, within the room reserved: a copy of fixed size
+    // is a pair of moves where one of the text's size is a call.
+    static_assert(sizeof slot.Text <= kShortestTextMax);
+    std::memcpy(slot.Text, out, sizeof slot.Text);
   }
   End(end, true);
 }
@@ -65,7 +72,7 @@ namespace {
 // Whether a text can go out between quotes as it is: well-formed UTF-8 with
 // no control character, quote or backslash. One pass; ASCII and two-byte
 // characters (the report's Cyrillic) are checked in place.
-bool NeedsNoEscape(std::string_view text) {
+bool NeedsNoEscapeBytewise(std::string_view text) {
   for (std::size_t i = 0, n = text.size(); i < n;) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -83,6 +90,49 @@ bool NeedsNoEscape(std::string_view text) {
   }
   return true;
 }
+
+#if defined(__SSE2__)
+// The same answer, sixteen bytes at a time while they hold only ASCII that
+// needs no escape and whole two-byte characters: every continuation byte
+// must follow a lead byte, the previous block's last byte included. Anything
+// else (a longer character, a stray byte, something to escape) is left to
+// the bytewise check from the start of its character, as are short texts.
+bool NeedsNoEscape(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // Whether the sixteen bytes at `block` are plain, given whether the byte
+  // before them is a lead; `leadLast` is set to whether their last one is.
+  const auto plain = [](const char* block, unsigned leadBefore, unsigned& leadLast) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    // As signed bytes: ASCII is 0..127, continuations 0x80..0xBF are
+    // -128..-65, two-byte leads 0xC2..0xDF are -62..-33.
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    const auto special = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))))));
+    const auto continuation = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
+    const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)))));
+    leadLast = lead >> 15;
+    return (special & ~high) == 0 && (high & ~continuation & ~lead) == 0 &&
+           continuation == (((lead << 1) | leadBefore) & 0xFFFF);
+  };
+  unsigned leadBefore = 0;  // 1 when the byte before p is a two-byte lead
+  for (unsigned leadLast = 0; end - p >= 16 && plain(p, leadBefore, leadLast); p += 16) leadBefore = leadLast;
+  if (p == end) return leadBefore == 0;
+  // The rest of a longer text: the last sixteen bytes, overlapping what is
+  // checked already, whose byte before is known.
+  if (end - text.data() > 16 && end - p < 16) {
+    const auto before = static_cast<unsigned char>(end[-17]);
+    unsigned leadLast = 0;
+    if (plain(end - 16, before >= 0xC2 && before <= 0xDF, leadLast) && leadLast == 0) return true;
+  }
+  p -= leadBefore;
+  return NeedsNoEscapeBytewise({p, static_cast<std::size_t>(end - p)});
+}
+#else
+bool NeedsNoEscape(std::string_view text) { return NeedsNoEscapeBytewise(text); }
+#endif
 
 }  // namespace
 
@@ -133,7 +183,7 @@ void WriteSpan(TJsonWriter& w, const TSpanResult& span) {
 
 void WriteValues(TJsonWriter& w, const TRunRecords& run) {
   const bool computed = !run.Input.GivenLoads;
-  const auto f = [&w](std::string_view key, F32 v) { w.Key(key), w.Float(v.raw()); };
+  const auto f = [&w]<std::size_t N>(const char(&key)[N], F32 v) { w.Key(key), w.Float(v.raw()); };
 
   const TRafterInput& in = run.Input;
   w.StartObject();
@@ -167,7 +217,7 @@ void WriteValues(TJsonWriter& w, const TRunRecords& run) {
   f("Cubic", b.Cubic);
   w.Key("spanA"), WriteSpan(w, b.SpanA);
   w.Key("spanB"), WriteSpan(w, b.SpanB);
-  w.Key("GovSpan"), w.String(b.GovSpan == spanA ? "spanA" : "spanB");
+  w.Key("GovSpan"), w.OwnString(b.GovSpan == spanA ? "spanA" : "spanB");
   f("EIy", b.EIy), f("SpanMm", b.SpanMm);
   w.EndObject();
 
@@ -190,12 +240,12 @@ void WriteValues(TJsonWriter& w, const TRunRecords& run) {
 void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
   switch (result.End) {
     case TCheckEnd::Report:
-      w.Key("outcome"), w.String("report");
+      w.Key("outcome"), w.OwnString("report");
       w.Key("report"), w.StartArray();
       for (const TReportLine& line : result.Outcome.Report.Lines) {
         w.StartObject();
         w.Key("text"), w.String(line.Text);
-        w.Key("colour"), w.String(ReportColourName(line.Colour));
+        w.Key("colour"), w.OwnString(ReportColourName(line.Colour));
         w.Key("bold"), w.Bool(line.Bold);
         w.EndObject();
       }
@@ -214,15 +264,15 @@ void WriteStopOrErrorMembers(TJsonWriter& w, const TCheckResult& result) {
     case TCheckEnd::Report:
       break;
     case TCheckEnd::Stop:
-      w.Key("outcome"), w.String("stop");
+      w.Key("outcome"), w.OwnString("stop");
       w.Key("message"), w.String(result.Outcome.Message);
-      w.Key("field"), w.String(FieldName(result.Outcome.Field));
+      w.Key("field"), w.OwnString(FieldName(result.Outcome.Field));
       break;
     case TCheckEnd::Error:
-      w.Key("outcome"), w.String("error");
+      w.Key("outcome"), w.OwnString("error");
       w.Key("message"), w.String(result.Error->Message());
-      w.Key("error_kind"), w.String(CalcErrorKindName(result.Error->Kind));
-      if (result.ErrorField) w.Key("field"), w.String(FieldName(*result.ErrorField));
+      w.Key("error_kind"), w.OwnString(CalcErrorKindName(result.Error->Kind));
+      if (result.ErrorField) w.Key("field"), w.OwnString(FieldName(*result.ErrorField));
       break;
   }
 }

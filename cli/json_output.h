@@ -22,18 +22,32 @@ class TJsonWriter {
   void EndObject() { Close('}'); }
   void StartArray() { Open('['); }
   void EndArray() { Close(']'); }
-  // One of the program's own keys: ASCII with nothing to escape.
-  void Key(std::string_view key) {
-    char* out = Reserve(key.size() + 4);
+  // One of the program's own keys, a literal: ASCII with nothing to escape.
+  // Its length is known where it is written, so it is copied in place.
+  template <std::size_t N>
+  void Key(const char (&key)[N]) {
+    constexpr std::size_t size = N - 1;
+    char* out = Reserve(size + 3);
     if (comma_) *out++ = ',';
     *out++ = '"';
-    std::memcpy(out, key.data(), key.size());
-    out += key.size();
+    std::memcpy(out, key, size);
+    out += size;
     *out++ = '"';
     *out++ = ':';
     End(out, false);
   }
   void String(std::string_view text);
+  // One of the program's own texts (an outcome, a colour, a field's name):
+  // ASCII with nothing to escape.
+  void OwnString(std::string_view text) {
+    char* out = Reserve(text.size() + 3);
+    if (comma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    End(out, true);
+  }
   void Float(float value);
   void Double(double value);
   // An extended value as a string of its 21 significant digits (ExtendedText).

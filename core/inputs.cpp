@@ -11,7 +11,7 @@ namespace kivanor {
 
 namespace {
 
-constexpr const char* kFieldNames[kInputFieldCount] = {
+constexpr std::string_view kFieldNames[kInputFieldCount] = {
     "A", "B", "Ugol", "StrB", "StrH", "StrStep", "ObrB", "ObrH", "ObrStep", "Pokr", "Snow", "Yf", "qr", "qn"};
 
 // The checks run in this order: the five fields of both modes, then the
@@ -132,7 +132,7 @@ Ext ParseFloatText(std::string_view text, TDecimalSeparator separator) {
 
 }  // namespace
 
-const char* FieldName(TInputField field) { return kFieldNames[field]; }
+const char* FieldName(TInputField field) { return kFieldNames[field].data(); }
 
 std::optional<TInputField> FieldFromName(std::string_view name) {
   for (int f = 0; f < kInputFieldCount; ++f)

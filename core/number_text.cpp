@@ -482,13 +482,22 @@ TQuotient Divide(TBigWhole N, TBigWhole D) {
   return {q, c > 0 || (c == 0 && (q & 1))};
 }
 
+// 5^n for n ≤ 27.
+constexpr std::uint64_t PowerOfFive(int n) {
+  constexpr auto kPowers = [] {
+    std::array<std::uint64_t, 28> powers{1};
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+  }();
+  return kPowers[static_cast<std::size_t>(n)];
+}
+
 // v·10^s for v = m·2^k, when it is below 2^81: by a shift of m·5^s where
 // that fits in 128 bits (10^-7 < v < 10^21 or so), else by long division.
 TQuotient Scaled(std::uint64_t m, int k, int s) {
   if (k < 0 && s >= 0 && s <= 27) {
     // 5^27 < 2^63, so m·5^s < 2^127; v·10^s = m·5^s / 2^(-k-s).
-    UInt128 N = m;
-    for (int i = 0; i < s; ++i) N *= 5;
+    const UInt128 N = static_cast<UInt128>(m) * PowerOfFive(s);
     const int shift = -k - s;
     if (shift >= 1 && shift <= 126) {
       const UInt128 q = N >> shift;
@@ -718,8 +727,11 @@ char* WriteExtendedText(char* out, Ext value) {
   if (!d) {
     std::memset(digits, '0', sizeof digits);
   } else {
-    WriteNineDigits(digits, static_cast<std::uint32_t>(d->Q / kTenTo12));
-    const auto low = static_cast<std::uint64_t>(d->Q % kTenTo12);
+    // Q < 10^21 < 2^70 and 10^12 = 2^12 · 5^12: the quotient by 64-bit
+    // division (a 128-bit one costs a library call).
+    const auto high = static_cast<std::uint64_t>(d->Q >> 12) / PowerOfFive(12);
+    WriteNineDigits(digits, static_cast<std::uint32_t>(high));
+    const auto low = static_cast<std::uint64_t>(d->Q - static_cast<UInt128>(high) * kTenTo12);
     WriteThreeDigits(digits + 9, static_cast<std::uint32_t>(low / 1000000000));
     WriteNineDigits(digits + 12, static_cast<std::uint32_t>(low % 1000000000));
     exponent = d->Exponent;

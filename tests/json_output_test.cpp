@@ -34,15 +34,15 @@ std::string Written(std::string_view text) {
   return std::string(w.Text());
 }
 
-// Texts whose trouble sits at each place in an eight-byte word, and across
-// two words: a Cyrillic lead as the last byte of a word, a control
+// Texts whose trouble sits at each place in a sixteen-byte block, and across
+// two blocks: a Cyrillic lead as the last byte of a word, a control
 // character, a quote, a backslash, an overlong C0 80, a three-byte character,
 // a lone continuation, a lead cut off at the end.
 TEST(JsonOutput, StringsAsRapidJsonWritesThem) {
   const std::string_view pieces[] = {"a", "Прочность ", "1", "\x1b", "\"", "\\", "\xC0\x80", "€", "\x80",
                                      "\xD0", "\xF0\x9F\x98\x80", "\x7F", "\t", "ё", "  "};
   for (std::size_t p = 0; p < std::size(pieces); ++p)
-    for (std::size_t before = 0; before < 18; ++before) {
+    for (std::size_t before = 0; before < 34; ++before) {
       const std::string text = std::string(before, 'x') + std::string(pieces[p]) + "Ж и конец";
       EXPECT_EQ(Written(text), RapidJsonString(text)) << "piece " << p << " after " << before;
       const std::string cut = std::string(before, 'x') + std::string(pieces[p]);
@@ -51,7 +51,7 @@ TEST(JsonOutput, StringsAsRapidJsonWritesThem) {
   std::mt19937 random(9);
   for (int i = 0; i < 20000; ++i) {
     std::string text;
-    const std::size_t length = random() % 40;
+    const std::size_t length = random() % 60;
     for (std::size_t k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
     ASSERT_EQ(Written(text), RapidJsonString(text)) << text;
   }
