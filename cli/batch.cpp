@@ -198,7 +198,10 @@ class TCaseReader {
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
     const std::string_view s(text, length);
-    if (!IsValidUtf8(s)) return false;  // a lone surrogate escape
+    // Every string and key is checked here, escapes decoded (a lone
+    // surrogate escape makes no character), so the parser need not check
+    // the raw bytes first.
+    if (!IsValidUtf8(s)) return false;
     if (level_ == 0) return notObject_ = true;
     if (skipUntil_) return true;
     if (idUntil_) return id_.String(s), true;
@@ -452,7 +455,7 @@ const TBatchCase& TBatchAnswerer::Parse(std::string_view line) {
   TCaseReader& reader = reader_->Case;
   reader.Reset();
   constexpr unsigned kFlags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+      rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
   const bool parsed = !reader_->Parser.Parse<kFlags>(stream, reader).IsError();
   // The reader stops at a NUL byte as at the end of the text; a NUL is no JSON.
   if (!parsed || stream.Tell() != line.size()) {
