@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,16 +37,22 @@ void TJsonWriter::Float(float value) {
   if (!std::isfinite(value)) return Null();
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  static_assert(kFloatTextSlots == 256);
-  TFloatText& slot = floatTexts_[(bits * 0x9E3779B1u) >> 24];
+  static_assert(kFloatTextSets == 256);
+  TFloatTextSet& set = floatTexts_[(bits * 0x9E3779B1u) >> 24];
   char* out = Reserve(kShortestTextMax + 1);
   if (comma_) *out++ = ',';
-  if (slot.Bits == bits) {
-    std::memcpy(out, slot.Text, sizeof slot.Text);
-    return End(out + slot.Size, true);
+  if (set.First.Bits == bits) {
+    std::memcpy(out, set.First.Text, sizeof set.First.Text);
+    return End(out + set.First.Size, true);
+  }
+  if (set.Second.Bits == bits) {
+    std::memcpy(out, set.Second.Text, sizeof set.Second.Text);
+    std::swap(set.First, set.Second);
+    return End(out + set.First.Size, true);
   }
   char* end = WriteShortestText(out, value);
   const auto size = static_cast<std::size_t>(end - out);
+  TFloatText& slot = set.Second;
   if (size <= sizeof slot.Text) {
     slot.Bits = bits;
     slot.Size = static_cast<std::uint8_t>(size);

@@ -99,16 +99,22 @@ class TJsonWriter {
   template <typename T>
   void ShortestNumber(T value);
 
-  // The texts of floats written lately, by their bits, in a slot chosen by
-  // a hash of them: a batch repeats most of its values from line to line
+  // The texts of floats written lately, by their bits, in sets of two chosen
+  // by a hash of them: a batch repeats most of its values from line to line
   // (the defaults, whatever does not depend on the field a sweep varies).
+  // A new text takes the second place of its set and a text found there
+  // moves to the first, so a value every line writes stays while the values
+  // that change pass through the second place.
   struct TFloatText {
     std::uint32_t Bits = ~std::uint32_t{0};  // a non-number: never looked up
     std::uint8_t Size = 0;
     char Text[16];
   };
-  static constexpr int kFloatTextSlots = 256;
-  std::vector<TFloatText> floatTexts_ = std::vector<TFloatText>(kFloatTextSlots);
+  struct TFloatTextSet {
+    TFloatText First, Second;
+  };
+  static constexpr int kFloatTextSets = 256;
+  std::vector<TFloatTextSet> floatTexts_ = std::vector<TFloatTextSet>(kFloatTextSets);
 
   std::vector<char> buffer_;  // its size is the room; size_ bytes are written
   std::size_t size_ = 0;

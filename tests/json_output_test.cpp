@@ -58,7 +58,7 @@ TEST(JsonOutput, StringsAsRapidJsonWritesThem) {
 }
 
 // The writer keeps the texts of floats it wrote lately; a float written again,
-// or one sharing its slot, still gets its own shortest text.
+// or one of several sharing its set, still gets its own shortest text.
 TEST(JsonOutput, FloatsWrittenAgainKeepTheirText) {
   std::mt19937 random(7);
   std::vector<float> values = {0.05f, -0.05f, 0.0f, -0.0f, 1e20f, 3.4028235e38f, 1.4e-45f, -1.17549435e-38f};
