@@ -246,12 +246,19 @@ void WriteValues(TJsonWriter& w, const TRunRecords& run) {
 
 void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
   switch (result.End) {
-    case TCheckEnd::Report:
+    case TCheckEnd::Report: {
+      // The report's lines are the program's own text and numbers written
+      // with its separator: they need an escape only where the separator does.
+      char separator[4];
+      const bool separatorNeedsNoEscape =
+          NeedsNoEscape({separator, EncodeUtf8(result.Outcome.Report.Separator, separator)});
       w.Key("outcome"), w.OwnString("report");
       w.Key("report"), w.StartArray();
       for (const TReportLine& line : result.Outcome.Report.Lines) {
         w.StartObject();
-        w.Key("text"), w.String(line.Text);
+        w.Key("text");
+        if (separatorNeedsNoEscape) w.OwnString(line.Text);
+        else w.String(line.Text);
         w.Key("colour"), w.OwnString(ReportColourName(line.Colour));
         w.Key("bold"), w.Bool(line.Bold);
         w.EndObject();
@@ -259,6 +266,7 @@ void WriteResultMembers(TJsonWriter& w, const TCheckResult& result) {
       w.EndArray();
       w.Key("values"), WriteValues(w, result.Records);
       break;
+    }
     case TCheckEnd::Stop:
     case TCheckEnd::Error:
       WriteStopOrErrorMembers(w, result);

@@ -37,8 +37,8 @@ class TJsonWriter {
     End(out, false);
   }
   void String(std::string_view text);
-  // One of the program's own texts (an outcome, a colour, a field's name):
-  // ASCII with nothing to escape.
+  // One of the program's own texts (an outcome, a colour, a field's name,
+  // a report line): valid UTF-8 with nothing to escape.
   void OwnString(std::string_view text) {
     char* out = Reserve(text.size() + 3);
     if (comma_) *out++ = ',';

@@ -47,6 +47,7 @@ TReport ComposeReport(const TBeamResult& beam, const TSectionResult& section, TD
 
   TReport report;
   report.Clear();
+  report.Separator = separator;
   report.Lines.reserve(10);
 
   report.SetBold();

@@ -38,6 +38,10 @@ class TReport {
   std::vector<TReportLine> Lines;
   TReportColour Colour = clWindowText;
   bool Bold = false;
+  // The lines hold only the program's own words and numbers written with
+  // this separator: valid UTF-8 with no control character, and no quote or
+  // backslash but what the separator brings.
+  TDecimalSeparator Separator = U'.';
 };
 
 // Step 16: the ten lines from the run's records. Cannot fail.

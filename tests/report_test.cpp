@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "core/utf8.h"
 #include "expected_reports.h"
 #include "test_support.h"
 
@@ -25,6 +29,30 @@ TEST(Report, ExpectedReports) {
       for (const test::TExpectedLine& line : expected.Lines)
         lines.push_back({test::WithSeparator(line.Text, separator), line.Colour, line.Bold});
       EXPECT_EQ(outcome.Report.Lines, lines) << expected.Name;
+    }
+  }
+}
+
+// A reader of the report (the checker's JSON) may pass its lines on unchecked
+// when the separator needs no escape: every byte of a line is the program's
+// own text or the separator's.
+TEST(Report, LinesAreOwnTextAndTheSeparator) {
+  for (const test::TExpectedReport& expected : test::ExpectedReports()) {
+    for (TDecimalSeparator separator : {U',', U'.', U'Ж', U'€', U'😀', U'"', U'\\'}) {
+      TInputTexts texts = Defaults(separator);
+      if (expected.Field) texts[*expected.Field] = expected.Text;
+      const TReport report = RunCalculation(texts, false, "2", separator).Report;
+      EXPECT_EQ(report.Separator, separator);
+      const std::string encoded = EncodeUtf8(separator);
+      for (const TReportLine& line : report.Lines) {
+        EXPECT_TRUE(IsValidUtf8(line.Text)) << line.Text;
+        std::string rest = line.Text;
+        for (std::size_t at; (at = rest.find(encoded)) != std::string::npos;) rest.erase(at, encoded.size());
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }),
+                  0)
+            << line.Text;
+      }
     }
   }
 }
