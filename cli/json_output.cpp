@@ -33,18 +33,10 @@ void TJsonWriter::ShortestNumber(T value) {
   End(WriteShortestText(out, value), true);
 }
 
-void TJsonWriter::Float(float value) {
+void TJsonWriter::FloatNotFirst(float value, std::uint32_t bits, TFloatTextSet& set) {
   if (!std::isfinite(value)) return Null();
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  static_assert(kFloatTextSets == 256);
-  TFloatTextSet& set = floatTexts_[(bits * 0x9E3779B1u) >> 24];
   char* out = Reserve(kShortestTextMax + 1);
   if (comma_) *out++ = ',';
-  if (set.First.Bits == bits) {
-    std::memcpy(out, set.First.Text, sizeof set.First.Text);
-    return End(out + set.First.Size, true);
-  }
   if (set.Second.Bits == bits) {
     std::memcpy(out, set.Second.Text, sizeof set.Second.Text);
     std::swap(set.First, set.Second);

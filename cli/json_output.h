@@ -48,7 +48,20 @@ class TJsonWriter {
     *out++ = '"';
     End(out, true);
   }
-  void Float(float value);
+  // Inline where the text is found among those written lately: each call
+  // site's branch then learns whether its value repeats from line to line.
+  void Float(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    TFloatTextSet& set = floatTexts_[(bits * 0x9E3779B1u) >> (32 - kFloatTextSetBits)];
+    if (set.First.Bits == bits && (bits & 0x7F800000) != 0x7F800000) {
+      char* out = Reserve(sizeof set.First.Text + 1);
+      if (comma_) *out++ = ',';
+      std::memcpy(out, set.First.Text, sizeof set.First.Text);
+      return End(out + set.First.Size, true);
+    }
+    FloatNotFirst(value, bits, set);
+  }
   void Double(double value);
   // An extended value as a string of its 21 significant digits (ExtendedText).
   void ExtendedString(Ext value);
@@ -113,8 +126,9 @@ class TJsonWriter {
   struct TFloatTextSet {
     TFloatText First, Second;
   };
-  static constexpr int kFloatTextSets = 256;
-  std::vector<TFloatTextSet> floatTexts_ = std::vector<TFloatTextSet>(kFloatTextSets);
+  static constexpr int kFloatTextSetBits = 8;
+  std::vector<TFloatTextSet> floatTexts_ = std::vector<TFloatTextSet>(std::size_t{1} << kFloatTextSetBits);
+  void FloatNotFirst(float value, std::uint32_t bits, TFloatTextSet& set);
 
   std::vector<char> buffer_;  // its size is the room; size_ bytes are written
   std::size_t size_ = 0;

@@ -76,6 +76,17 @@ TEST(JsonOutput, FloatsWrittenAgainKeepTheirText) {
         w.Float(v);
         ASSERT_EQ(w.Text(), ShortestText(v)) << ShortestText(v);
       }
+  // Non-numbers and infinities, whatever their bits, are null, never a text
+  // found for their bits.
+  for (const std::uint32_t bits : {0xFFFFFFFFu, 0x7FC00000u, 0xFF800000u, 0x7F800001u}) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    for (int again = 0; again < 2; ++again) {
+      w.Clear();
+      w.Float(v);
+      ASSERT_EQ(w.Text(), "null") << bits;
+    }
+  }
 }
 
 TEST(JsonOutput, CommasBetweenKeysValuesAndLines) {
