@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -33,7 +34,7 @@ struct TJsonNumber {
 std::optional<TJsonNumber> ReadJsonNumber(std::string_view text) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (text.find_first_of(".eE") == std::string_view::npos) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
     TJsonNumber n{};
     if (text.front() == '-') {
       n.Kind = TJsonNumber::Signed;
@@ -129,9 +130,10 @@ class TIdWriter {
   }
   void Number(const TJsonNumber& n) {
     Separate();
+    char digits[24];
     switch (n.Kind) {
-      case TJsonNumber::Signed: text_ += std::to_string(n.S); break;
-      case TJsonNumber::Unsigned: text_ += std::to_string(n.U); break;
+      case TJsonNumber::Signed: text_.append(digits, std::to_chars(digits, digits + sizeof digits, n.S).ptr); break;
+      case TJsonNumber::Unsigned: text_.append(digits, std::to_chars(digits, digits + sizeof digits, n.U).ptr); break;
       case TJsonNumber::Real: AppendReal(text_, n.R); break;
     }
   }
