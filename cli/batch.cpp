@@ -228,9 +228,10 @@ class TCaseReader {
   }
 
   // After a successful parse: the reason the line is no case, or empty.
-  // `texts` gives the default texts written with a separator.
-  template <typename TDefaultTexts>
-  std::string Problem(TCheckCase& check, const TBatchDefaults& defaults, TDefaultTexts&& texts) {
+  // setDefaultTexts(texts, separator) sets the default texts written with
+  // the separator.
+  template <typename TSetDefaultTexts>
+  std::string Problem(TCheckCase& check, const TBatchDefaults& defaults, TSetDefaultTexts&& setDefaultTexts) {
     if (notObject_) return "the line is not a JSON object";
     struct TFound {
       std::size_t At = 0;  // 0: none
@@ -258,7 +259,7 @@ class TCaseReader {
     check.GivenLoads = first_[tkGivenLoads] ? *givenLoads_ : defaults.GivenLoads;
     check.Sort = first_[tkSort] ? *sort_ : defaults.Sort;
     check.Separator = first_[tkSeparator] ? *separator : defaults.Separator;
-    check.Texts = texts(check.Separator);
+    setDefaultTexts(check.Texts, check.Separator);
     if (!textsSeen_) return {};
     if (!textsObject_) return "\"texts\" must be an object of FIELD: TEXT";
     for (int f = 0; f < kInputFieldCount; ++f)
@@ -290,6 +291,10 @@ class TCaseReader {
     fieldFirst_ = {};
     unknownFieldAt_ = 0;
   }
+
+  // Whether the line gave the field, whose text may then be other than its
+  // default.
+  bool FieldGiven(int field) const { return fieldFirst_[field] != 0; }
 
   std::string TakeIdJson() { return id_.Text().empty() ? "null" : id_.Text(); }
   bool IsObject() const { return !notObject_; }
@@ -465,10 +470,20 @@ const TBatchCase& TBatchAnswerer::Parse(std::string_view line) {
     return result;
   }
   if (reader.IsObject()) result.IdJson = reader.TakeIdJson();
-  result.Invalid = reader.Problem(result.Check, defaults_, [this](TDecimalSeparator separator) -> const TInputTexts& {
-    if (separator != textsSeparator_) texts_ = defaults_.TextsWith(separator), textsSeparator_ = separator;
-    return texts_;
+  result.Invalid = reader.Problem(result.Check, defaults_, [this](TInputTexts& texts, TDecimalSeparator separator) {
+    if (separator != textsSeparator_) {
+      texts_ = defaults_.TextsWith(separator), textsSeparator_ = separator;
+      checkHasDefaults_ = false;
+    }
+    if (!checkHasDefaults_) {
+      texts = texts_, changed_ = {};
+      checkHasDefaults_ = true;
+    }
+    // Only the fields a line gave differ from the defaults.
+    for (int f = 0; f < kInputFieldCount; ++f)
+      if (changed_[f]) texts[f] = texts_[f], changed_[f] = false;
   });
+  for (int f = 0; f < kInputFieldCount; ++f) changed_[f] = changed_[f] || reader.FieldGiven(f);
   return result;
 }
 

@@ -1,6 +1,7 @@
 // JSON Lines batch mode: one case per input line, one answer per line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ class TBatchAnswerer {
   TDecimalSeparator textsSeparator_;
   TInputTexts texts_;
   TBatchCase case_;
+  // Whether case_'s texts are texts_ but for the fields marked changed_,
+  // which only those fields need to be set back for the next line.
+  bool checkHasDefaults_ = false;
+  std::array<bool, kInputFieldCount> changed_{};
 };
 
 // One line alone, as TBatchAnswerer reads and answers it.
