@@ -45,7 +45,9 @@ struct TBatchCase {
 };
 
 // Reads and answers case lines one after another, keeping what a line leaves
-// for the next: the JSON reader's stack and the default texts last written.
+// for the next: the JSON reader's stack, the case reader's strings, the
+// default texts last written and the last case, whose texts are set back to
+// the defaults only where a line gave them.
 class TBatchAnswerer {
  public:
   explicit TBatchAnswerer(const TBatchDefaults& defaults);

@@ -35,7 +35,7 @@ std::string Written(std::string_view text) {
 }
 
 // Texts whose trouble sits at each place in a sixteen-byte block, and across
-// two blocks: a Cyrillic lead as the last byte of a word, a control
+// two blocks: a Cyrillic lead as the last byte of a block, a control
 // character, a quote, a backslash, an overlong C0 80, a three-byte character,
 // a lone continuation, a lead cut off at the end.
 TEST(JsonOutput, StringsAsRapidJsonWritesThem) {
